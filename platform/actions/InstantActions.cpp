@@ -1,0 +1,115 @@
+#include "platform/actions/InstantActions.h"
+
+#include "platform/scene/Node.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+T* autoreleased(T* action) {
+    action->autorelease();
+    return action;
+}
+
+}  // namespace
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    _executed = false;
+}
+
+void ActionInstant::update(float) {
+    // An ease around an instant action calls update every frame; the work happens once.
+    if (_executed || !_target) return;
+    _executed = true;
+    execute();
+}
+
+CallFunc* CallFunc::create(std::function<void()> function) {
+    return autoreleased(new CallFunc(std::move(function)));
+}
+void CallFunc::execute() {
+    if (_function) _function();
+}
+CallFunc* CallFunc::clone() const {
+    return create(_function);
+}
+CallFunc* CallFunc::reverse() const {
+    return create(_function);
+}
+
+CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
+    return autoreleased(new CallFuncN(std::move(function)));
+}
+void CallFuncN::execute() {
+    if (_function) _function(_target);
+}
+CallFuncN* CallFuncN::clone() const {
+    return create(_function);
+}
+CallFuncN* CallFuncN::reverse() const {
+    return create(_function);
+}
+
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+void Show::execute() {
+    _target->setVisible(true);
+}
+Show* Show::clone() const {
+    return create();
+}
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
+
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
+void Hide::execute() {
+    _target->setVisible(false);
+}
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
+
+ToggleVisibility* ToggleVisibility::create() {
+    return autoreleased(new ToggleVisibility());
+}
+void ToggleVisibility::execute() {
+    _target->setVisible(!_target->isVisible());
+}
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
+ToggleVisibility* ToggleVisibility::reverse() const {
+    return create();
+}
+
+RemoveSelf* RemoveSelf::create() {
+    return autoreleased(new RemoveSelf());
+}
+void RemoveSelf::execute() {
+    // The node may be destroyed by this; nothing touches it afterwards.
+    _target->removeFromParentAndCleanup(true);
+}
+RemoveSelf* RemoveSelf::clone() const {
+    return create();
+}
+
+Place* Place::create(Vec2 position) {
+    return autoreleased(new Place(position));
+}
+void Place::execute() {
+    _target->setPosition(_position);
+}
+Place* Place::clone() const {
+    return create(_position);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/backend/headless/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "platform/backend/sdl/SdlImageCodec.h"
+#include "platform/core/Director.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/SoftwareRasterizer.h"
+
+namespace platform::headless {
+
+int run(Application& app, const RunOptions& options) {
+    sdl::installImageCodec();
+    Director* director = Director::getInstance();
+    director->getView().setFrameSize(static_cast<float>(options.windowWidth),
+                                     static_cast<float>(options.windowHeight));
+    director->getView().setViewName("Zentovale");
+    director->setWaitForAsyncLoads(true);
+
+    RunOptions bounded = options;
+    if (bounded.frames < 0) bounded.frames = DEFAULT_FRAMES;
+    FrameLoop loop(app, bounded);
+    if (!loop.start()) {
+        std::fprintf(stderr, "zentovale: cannot write the recording %s\n", options.recordPath.c_str());
+        return 1;
+    }
+    if (!app.applicationDidFinishLaunching()) return 1;
+
+    SoftwareRasterizer rasterizer(options.windowWidth, options.windowHeight);
+    RenderDevice* screenshotDevice = options.screenshotPath.empty() ? nullptr : &rasterizer;
+    while (!loop.isFinished()) {
+        const View& view = director->getView();
+        rasterizer.setProjection(view.getScaleX(), view.getScaleY(), view.getViewportRect().origin.x,
+                                 view.getViewportRect().origin.y);
+        loop.runIteration(nullptr, screenshotDevice);
+    }
+    if (screenshotDevice && !savePng(rasterizer.getImage(), options.screenshotPath)) {
+        std::fprintf(stderr, "zentovale: cannot write the screenshot %s\n", options.screenshotPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace platform::headless

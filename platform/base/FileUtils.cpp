@@ -1,0 +1,84 @@
+#include "platform/base/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setDataRoot(const std::string& dir) { _dataRoot = withSlash(dir); }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+
+void FileUtils::addSearchPath(const std::string& path) { _searchPaths.push_back(path); }
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    return withSlash(isAbsolutePath(path) ? path : _dataRoot + path);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    for (const std::string& path : _searchPaths) {
+        std::string candidate = resolveSearchPath(path) + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    // A name relative to the data root (or the working folder when no root is set).
+    std::string candidate = _dataRoot + filename;
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    auto data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    _writablePath = withSlash(dir);
+    createDirectories(_writablePath);
+}
+
+bool FileUtils::createDirectories(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Finds bare file names through an ordered list of search paths (first match wins) and reads
+// whole files. Relative search paths are taken from the data root; absolute ones stand as they are.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setDataRoot(const std::string& dir);
+    const std::string& getDataRoot() const { return _dataRoot; }
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // The full path of the first match, or "" when no search path holds the file.
+    // An absolute name that exists is its own full path.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    // Whole-file reads; a missing file gives an empty result.
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+
+    // The folder where the game may write (ends with '/'); created if missing.
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return _writablePath; }
+
+    static bool createDirectories(const std::string& dir);
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+private:
+    std::string resolveSearchPath(const std::string& path) const;
+
+    std::string _dataRoot;
+    std::vector<std::string> _searchPaths;  // as given
+    std::string _writablePath;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/core/Application.h"
+
+namespace platform {
+
+namespace {
+Application* g_application = nullptr;
+}
+
+Application::Application() { g_application = this; }
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+Application* Application::getInstance() { return g_application; }
+
+}  // namespace platform

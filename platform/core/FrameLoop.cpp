@@ -1,0 +1,68 @@
+#include "platform/core/FrameLoop.h"
+
+#include "platform/core/Director.h"
+
+namespace platform {
+
+namespace {
+constexpr int kTouchId = 0;  // the desktop has one finger: the mouse
+}
+
+FrameLoop::FrameLoop(Application& app, const RunOptions& options) : _app(app), _options(options) {}
+
+bool FrameLoop::start() {
+    if (_options.recordPath.empty()) return true;
+    return _recorder.open(_options.recordPath, _options.seed, _options.windowWidth, _options.windowHeight);
+}
+
+void FrameLoop::handleEvent(InputEvent event) {
+    event.frame = _iteration;
+    dispatch(event);
+}
+
+void FrameLoop::dispatch(const InputEvent& event) {
+    EventDispatcher& events = Director::getInstance()->getEventDispatcher();
+    switch (event.kind) {
+        case InputEvent::Kind::TOUCH_DOWN:
+            if (_touchDown) return;
+            _touchDown = true;
+            events.dispatchTouch(TouchPhase::BEGAN, kTouchId, event.position);
+            break;
+        case InputEvent::Kind::TOUCH_MOVE:
+            if (!_touchDown) return;
+            events.dispatchTouch(TouchPhase::MOVED, kTouchId, event.position);
+            break;
+        case InputEvent::Kind::TOUCH_UP:
+            if (!_touchDown) return;
+            _touchDown = false;
+            events.dispatchTouch(TouchPhase::ENDED, kTouchId, event.position);
+            break;
+        case InputEvent::Kind::KEY:
+            events.dispatchKey(event.key, true);
+            events.dispatchKey(event.key, false);
+            break;
+        case InputEvent::Kind::BACKGROUND: _app.applicationDidEnterBackground(); break;
+        case InputEvent::Kind::FOREGROUND: _app.applicationWillEnterForeground(); break;
+    }
+    _recorder.record(event);
+}
+
+void FrameLoop::runIteration(RenderDevice* device, RenderDevice* lastFrameDevice) {
+    const auto& script = _options.input;
+    while (_nextScripted < script.size() && script[_nextScripted].frame <= _iteration) {
+        dispatch(script[_nextScripted++]);
+    }
+    Director* director = Director::getInstance();
+    ++_iteration;
+    if (director->isAnimating()) {
+        director->updateFrame();
+        director->drawFrame(isFinished() && lastFrameDevice ? lastFrameDevice : device);
+    }
+}
+
+bool FrameLoop::isFinished() const {
+    if (Director::getInstance()->isEnded()) return true;
+    return _options.frames >= 0 && static_cast<long long>(_iteration) >= _options.frames;
+}
+
+}  // namespace platform

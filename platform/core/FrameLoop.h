@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/InputScript.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+// What a run is asked to do, whichever backend runs it.
+struct RunOptions {
+    long long frames = -1;  // loop iterations before quitting; -1: until the game ends
+    int windowWidth = 960;
+    int windowHeight = 540;
+    std::string screenshotPath;        // the last frame, as PNG
+    std::vector<InputEvent> input;     // replayed at their frames
+    std::string recordPath;            // live and replayed events are written here
+    unsigned seed = 0;                 // written at the head of a recording
+};
+
+// The part of a frame loop both backends share: scripted and live input at the right
+// iteration, the director's frame while the loop is running, recording, and when to stop.
+// One iteration is one frame of the loop; while the game is in the background iterations still
+// pass (input keeps arriving) but the director runs no frame.
+class FrameLoop {
+public:
+    FrameLoop(Application& app, const RunOptions& options);
+
+    // Opens the recording, if any; false when it cannot be written.
+    bool start();
+    // A live event from the window, dispatched now and recorded at the current iteration.
+    void handleEvent(InputEvent event);
+    // Scripted events due now, then a director frame when animating. `device` gets every frame;
+    // `lastFrameDevice` only the run's last frame (the headless screenshot).
+    void runIteration(RenderDevice* device, RenderDevice* lastFrameDevice = nullptr);
+    bool isFinished() const;
+    unsigned long long getIteration() const { return _iteration; }
+
+private:
+    void dispatch(const InputEvent& event);
+
+    Application& _app;
+    const RunOptions& _options;
+    InputRecorder _recorder;
+    size_t _nextScripted = 0;
+    unsigned long long _iteration = 0;
+    bool _touchDown = false;
+};
+
+}  // namespace platform

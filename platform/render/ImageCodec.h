@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/render/Texture2D.h"
+
+namespace platform {
+
+// PNG decoding and writing come from a backend (SDL2_image); the engine core stays free of it.
+// Decoding must be safe to call from a worker thread.
+struct ImageCodec {
+    bool (*decode)(const unsigned char* data, size_t size, Image& out) = nullptr;
+    bool (*savePng)(const Image& image, const std::string& path) = nullptr;
+};
+
+void setImageCodec(const ImageCodec& codec);
+// Both fail (return false) when no codec is installed or the data is not a picture.
+bool decodeImage(const unsigned char* data, size_t size, Image& out);
+bool savePng(const Image& image, const std::string& path);
+
+}  // namespace platform

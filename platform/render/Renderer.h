@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+namespace platform {
+
+class Texture2D;
+
+// One corner of a triangle, in design points (already through the model-view transform).
+struct Vertex {
+    Vec2 pos;
+    Color4B color;
+    float u = 0, v = 0;  // texture coordinates in 0..1; v = 0 is the picture's top row
+};
+
+// What actually puts pixels somewhere. The renderer hands it batches; clipping is a
+// begin/stencil/content/end bracket so that a device without a stencil buffer can emulate it.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual void beginFrame(Color4B clearColor) = 0;
+    virtual void endFrame() = 0;
+    // texture null: flat vertex colour. Indices address `vertices`.
+    virtual void drawTriangles(const Texture2D* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount) = 0;
+    // Draws between beginStencil and beginClippedContent form the mask: a pixel is inside where a
+    // stencil draw left alpha above `alphaThreshold` (0..1; 1 or more means the stencil's whole
+    // triangles count). Content draws until endClip show only inside (outside when inverted).
+    // Clips nest.
+    virtual void beginStencil(float alphaThreshold, bool inverted) = 0;
+    virtual void beginClippedContent() = 0;
+    virtual void endClip() = 0;
+};
+
+// Collects one frame's commands during the scene visit and runs them in order: by global
+// z-order, then by submission order. Consecutive quads that share a texture and blend function
+// go to the device as one batch.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer whose commands are running (primitive drawing uses its matrix and device).
+    static Renderer* current();
+
+    // Corners in the order top left, bottom left, top right, bottom right; drawn as the
+    // triangles (0, 1, 2) and (3, 2, 1).
+    // Corners in zigzag order, 0 and 3 opposite (top-left, bottom-left, top-right, bottom-right, as
+    // a triangle strip): drawn as triangles 0-1-2 and 3-2-1.
+    void addQuad(float globalZ, const Texture2D* texture, BlendFunc blend, const Vertex quad[4]);
+    // Triangles with their own indices (primitives recorded outside a custom command).
+    void addTriangles(float globalZ, const Texture2D* texture, BlendFunc blend, const Vertex* vertices,
+                      size_t vertexCount, const uint16_t* indices, size_t indexCount);
+    // Runs `fn` at its place in the order, with this renderer current.
+    void addCustom(float globalZ, std::function<void()> fn);
+
+    // Commands added between pushGroup and popGroup are sorted among themselves and run
+    // together at the group's own place (a clipping node keeps its stencil and content together).
+    void pushGroup(float globalZ);
+    void popGroup();
+
+    // Clipping brackets, used inside a group by ClippingNode.
+    void addClipBegin(float alphaThreshold, bool inverted);
+    void addClipContent();
+    void addClipEnd();
+
+    // Model-view matrix stack. The top is what primitive drawing transforms by.
+    void pushMatrix();
+    void popMatrix();
+    void loadMatrix(const Transform& m);
+    void multMatrix(const Transform& m);
+    const Transform& getMatrix() const;
+
+    // Runs and clears the queued commands. With device null only custom commands run (their
+    // primitive drawing goes nowhere): the headless loop does this on frames it does not show.
+    void render(RenderDevice* device, Color4B clearColor = {0, 0, 0, 255});
+    RenderDevice* getDevice() const { return _device; }
+    // Draws at once on the running frame's device (nothing without one); counted as a draw call.
+    // Primitive drawing inside custom commands goes through here.
+    void drawImmediate(const Texture2D* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount);
+
+    // Of the last render(): device batches issued and commands run.
+    size_t getDrawCallCount() const { return _drawCalls; }
+    size_t getCommandCount() const { return _commandCount; }
+
+private:
+    struct Impl;
+    Impl* _impl;
+    RenderDevice* _device = nullptr;
+    size_t _drawCalls = 0;
+    size_t _commandCount = 0;
+};
+
+}  // namespace platform

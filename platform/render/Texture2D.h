@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/Ref.h"
+#include "platform/base/Types.h"
+
+namespace platform {
+
+// Decoded picture: straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool valid() const { return width > 0 && height > 0 && rgba.size() == size_t(width) * height * 4; }
+};
+
+// A picture in memory. Pixels are kept CPU-side: every device we have rasterises in software.
+class Texture2D : public Ref {
+public:
+    static Texture2D* createWithImage(Image image);  // autoreleased; null for an invalid image
+
+    int getPixelsWide() const { return _image.width; }
+    int getPixelsHigh() const { return _image.height; }
+    Size getContentSize() const;  // in points
+    const Image& getImage() const { return _image; }
+    // Texel at integer pixel coordinates (clamped), as RGBA.
+    Color4B pixelAt(int x, int y) const;
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+
+private:
+    Texture2D() = default;
+    Image _image;
+    std::string _path;
+};
+
+}  // namespace platform
