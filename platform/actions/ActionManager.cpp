@@ -29,7 +29,19 @@ struct ActionManager::Impl {
     std::vector<Entry*> entries;  // targets in the order their first action was added
     std::unordered_map<const Node*, Entry*> byTarget;
     bool updating = false;
+    // Calls in progress. Stopping or releasing an action can re-enter the manager (a released
+    // call-back destroys a node, whose destructor removes its actions), so entries are only
+    // compacted once the outermost call returns.
+    int depth = 0;
     bool dirty = false;  // some slot or entry awaits compaction
+
+    struct Scope {
+        explicit Scope(Impl& impl) : impl(impl) { ++impl.depth; }
+        ~Scope() {
+            if (--impl.depth == 0) impl.compact();
+        }
+        Impl& impl;
+    };
 
     Entry* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -62,7 +74,7 @@ struct ActionManager::Impl {
     }
 
     void compact() {
-        if (updating || !dirty) return;
+        if (depth > 0 || !dirty) return;
         dirty = false;
         for (Entry* entry : entries) {
             auto& s = entry->slots;
@@ -91,10 +103,14 @@ struct ActionManager::Impl {
 ActionManager::ActionManager() : _impl(new Impl) {}
 
 ActionManager::~ActionManager() {
-    // Targets may already be gone at shutdown: release without stopping.
-    for (Entry* entry : _impl->entries) {
+    // Targets may already be gone at shutdown: release without stopping. The table is emptied
+    // first, so that whatever a released action's destructor does finds nothing here.
+    std::vector<Entry*> entries;
+    entries.swap(_impl->entries);
+    _impl->byTarget.clear();
+    for (Entry* entry : entries) {
         for (Slot& slot : entry->slots) {
-            if (slot.action) _impl->releaseSlot(slot, false);
+            if (Action* action = std::exchange(slot.action, nullptr)) action->release();
         }
         delete entry;
     }
@@ -102,6 +118,7 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    Impl::Scope scope(*_impl);
     if (!action || !target) return;
     Entry* entry = _impl->find(target);
     if (entry) {
@@ -119,6 +136,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::removeAction(Action* action) {
+    Impl::Scope scope(*_impl);
     if (!action) return;
     auto removeFrom = [&](Entry* entry) {
         for (Slot& slot : entry->slots) {
@@ -134,10 +152,10 @@ void ActionManager::removeAction(Action* action) {
     for (size_t i = 0; !found && i < _impl->entries.size(); ++i) {
         if (!_impl->entries[i]->removed) found = removeFrom(_impl->entries[i]);
     }
-    _impl->compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
+    Impl::Scope scope(*_impl);
     Entry* entry = _impl->find(target);
     if (!entry) return;
     for (Slot& slot : entry->slots) {
@@ -146,20 +164,19 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    _impl->compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Impl::Scope scope(*_impl);
     if (Entry* entry = _impl->find(target)) _impl->removeAllFrom(entry, true);
-    _impl->compact();
 }
 
 void ActionManager::removeAllActions() {
+    Impl::Scope scope(*_impl);
     std::vector<Entry*> entries = _impl->entries;
     for (Entry* entry : entries) {
         if (!entry->removed) _impl->removeAllFrom(entry, true);
     }
-    _impl->compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -194,6 +211,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     Impl& impl = *_impl;
     if (impl.updating) return;  // no re-entry from a call-back
+    Impl::Scope scope(impl);
     impl.updating = true;
     // Entries and slots added meanwhile are appended; indices stay valid, pointers to slots do not.
     const size_t entryCount = impl.entries.size();
@@ -215,7 +233,6 @@ void ActionManager::update(float dt) {
             slot.fresh = false;
     }
     impl.updating = false;
-    impl.compact();
 }
 
 }  // namespace platform

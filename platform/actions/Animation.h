@@ -23,7 +23,7 @@ class Animation : public Ref {
 
     void setDelayPerUnit(float delay) { _delayPerUnit = delay > 0 ? delay : 0; }
     float getDelayPerUnit() const { return _delayPerUnit; }
-    void setLoops(unsigned loops) { _loops = loops; }
+    void setLoops(unsigned loops) { _loops = loops > 0 ? loops : 1; }  // 0 counts as 1
     unsigned getLoops() const { return _loops; }
     // When set, the sprite shows again the frame it had before the animation once it ends or stops.
     void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }

@@ -14,16 +14,9 @@ T* autoreleased(T* action) {
 
 }  // namespace
 
-void ActionInstant::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    _executed = false;
-}
-
 void ActionInstant::update(float) {
-    // An ease around an instant action calls update every frame; the work happens once.
-    if (_executed || !_target) return;
-    _executed = true;
-    execute();
+    // Runs once: with no duration, the first step is also the last.
+    if (_target) execute();
 }
 
 CallFunc* CallFunc::create(std::function<void()> function) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "platform/actions/Action.h"
 #include "platform/base/Types.h"
@@ -11,16 +12,12 @@ namespace platform {
 // sequence it runs in the frame the previous part ended.
 class ActionInstant : public FiniteTimeAction {
   public:
-    void startWithTarget(Node* target) override;
     void update(float t) final;
 
   protected:
     ActionInstant() : FiniteTimeAction(0) {}
-    // Runs once per start. The target may be gone afterwards (RemoveSelf, call-backs).
+    // The work. The target may be gone afterwards (RemoveSelf, call-backs).
     virtual void execute() = 0;
-
-  private:
-    bool _executed = false;
 };
 
 // Calls a function. The function may do anything to the target, even remove it.

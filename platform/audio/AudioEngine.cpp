@@ -21,7 +21,7 @@ AudioEngine& AudioEngine::get() {
 }
 
 void AudioEngine::install(std::unique_ptr<AudioEngine> engine) {
-    // The old engine goes first: an SDL engine must close the device before another opens it.
+    // The old engine is gone before the new one shows: code run by its teardown sees silence.
     installedEngine().reset();
     installedEngine() = std::move(engine);
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/core/Transition.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Node.h"
@@ -50,7 +51,10 @@ Director::~Director() = default;
 void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 
 void Director::replaceScene(Scene* scene) {
-    if (scene) _nextScene = scene;
+    if (!scene) return;
+    _nextScene = scene;
+    // No input until the new scene has heard that its entrance finished.
+    _eventDispatcher->setEnabled(false);
 }
 
 void Director::pause() { _paused = true; }
@@ -60,14 +64,34 @@ void Director::setNextScene() {
     RefPtr<Scene> next = std::move(_nextScene);
     _nextScene = nullptr;
     _eventDispatcher->cancelAllTouches();
-    if (_runningScene) {
-        _runningScene->onExitTransitionDidStart();
+    auto* leavingTransition = dynamic_cast<TransitionScene*>(_runningScene.get());
+    auto* arrivingTransition = dynamic_cast<TransitionScene*>(next.get());
+    // A finished transition's incoming scene is already running: it is only swapped in.
+    const bool alreadyEntered = leavingTransition && leavingTransition->getInScene() == next.get();
+
+    if (arrivingTransition) {
+        // The transition takes the shown scene over and tells it when it leaves. A transition
+        // cut short by another hands its incoming scene on, still running.
+        if (leavingTransition) {
+            arrivingTransition->setOutScene(leavingTransition->getInScene());
+            leavingTransition->onExit();
+            leavingTransition->cleanup();
+        } else {
+            arrivingTransition->setOutScene(_runningScene.get());
+        }
+    } else if (_runningScene) {
+        if (leavingTransition && !alreadyEntered) leavingTransition->abandon();
+        if (!leavingTransition) _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
         _runningScene->cleanup();
     }
     _runningScene = next;
-    _runningScene->onEnter();
-    _runningScene->onEnterTransitionDidFinish();
+    if (!alreadyEntered) {
+        _runningScene->onEnter();
+        if (!arrivingTransition) _runningScene->onEnterTransitionDidFinish();
+    }
+    // Input comes back unless the scene that just arrived already asked for another.
+    if (!arrivingTransition && !_nextScene) _eventDispatcher->setEnabled(true);
 }
 
 void Director::mainLoop(RenderDevice* device) {
@@ -78,7 +102,11 @@ void Director::mainLoop(RenderDevice* device) {
 void Director::updateFrame() {
     TextureCache::getInstance().processAsyncCompletions(_waitForAsyncLoads);
     _clockSeconds += _animationInterval;
-    if (!_paused) _scheduler->update(static_cast<float>(_animationInterval));
+    if (_paused) {
+        _scheduler->runFunctionsFromOtherThreads();
+    } else {
+        _scheduler->update(static_cast<float>(_animationInterval));
+    }
     // A replacement asked for during the frame happens here, after every call-back has returned.
     if (_nextScene) setNextScene();
 }

@@ -120,13 +120,17 @@ void Scheduler::fire(Timer& timer) {
     callback(static_cast<float>(timer.interval));
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::runFunctionsFromOtherThreads() {
     std::vector<std::function<void()>> functions;
     {
         std::lock_guard<std::mutex> lock(_mainThreadMutex);
         functions.swap(_mainThreadFunctions);
     }
     for (auto& fn : functions) fn();
+}
+
+void Scheduler::update(float dt) {
+    runFunctionsFromOtherThreads();
 
     if (_timeScale != 1.0f) dt *= _timeScale;
     _updating = true;

@@ -58,6 +58,8 @@ public:
     // Queues a function for the main thread; it runs at the start of the next update.
     // The only call that may come from another thread.
     void performFunctionInMainThread(std::function<void()> fn);
+    // Runs what other threads queued; update() starts with this.
+    void runFunctionsFromOtherThreads();
 
     void update(float dt);
 

@@ -12,11 +12,16 @@ namespace platform {
 struct ImageCodec {
     bool (*decode)(const unsigned char* data, size_t size, Image& out) = nullptr;
     bool (*savePng)(const Image& image, const std::string& path) = nullptr;
+    // Run by a thread that decoded, just before it ends: frees what the decoder keeps per thread
+    // (SDL's error message buffer, for one). May be null.
+    void (*threadExit)() = nullptr;
 };
 
 void setImageCodec(const ImageCodec& codec);
 // Both fail (return false) when no codec is installed or the data is not a picture.
 bool decodeImage(const unsigned char* data, size_t size, Image& out);
 bool savePng(const Image& image, const std::string& path);
+// What a decoding thread other than the main one calls as it ends.
+void releaseDecoderThread();
 
 }  // namespace platform

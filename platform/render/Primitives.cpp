@@ -70,7 +70,8 @@ void addSquare(Mesh& mesh, Vec2 p) {
 std::vector<Vec2> transformed(Renderer* renderer, const Vec2* points, size_t count) {
     const Transform& m = renderer->getMatrix();
     std::vector<Vec2> out(count);
-    for (size_t i = 0; i < count; ++i) out[i] = m.apply(points[i]);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = m.apply(points[i]);
     return out;
 }
 
@@ -104,12 +105,24 @@ void fillConvex(Renderer* renderer, const std::vector<Vec2>& points, Color4B fil
 
 }  // namespace
 
-void setColor(Color4F color) { g_state.color = color.toColor4B(); }
-void setColor(Color4B color) { g_state.color = color; }
-void setLineWidth(float width) { g_state.lineWidth = width; }
-void setPointSize(float size) { g_state.pointSize = size; }
-void setBlendFunc(BlendFunc blend) { g_state.blend = blend; }
-void resetState() { g_state = State(); }
+void setColor(Color4F color) {
+    g_state.color = color.toColor4B();
+}
+void setColor(Color4B color) {
+    g_state.color = color;
+}
+void setLineWidth(float width) {
+    g_state.lineWidth = width;
+}
+void setPointSize(float size) {
+    g_state.pointSize = size;
+}
+void setBlendFunc(BlendFunc blend) {
+    g_state.blend = blend;
+}
+void resetState() {
+    g_state = State();
+}
 
 void line(Vec2 from, Vec2 to) {
     Renderer* renderer = target();
@@ -163,7 +176,9 @@ void solidCircle(Vec2 center, float radius, float angle, unsigned segments, Colo
     solidPoly(points.data(), points.size(), fill);
 }
 
-void point(Vec2 p) { points(&p, 1); }
+void point(Vec2 p) {
+    points(&p, 1);
+}
 
 void points(const Vec2* list, size_t count) {
     Renderer* renderer = target();

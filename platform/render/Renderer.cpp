@@ -1,13 +1,24 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-enum class CommandType : uint8_t { QUAD, TRIANGLES, CUSTOM, GROUP, CLIP_BEGIN, CLIP_CONTENT, CLIP_END };
+enum class CommandType : uint8_t {
+    QUAD,
+    TRIANGLES,
+    CUSTOM,
+    GROUP,
+    CLIP_BEGIN,
+    CLIP_CONTENT,
+    CLIP_END,
+    LAYER_BEGIN,
+    LAYER_END
+};
 
 struct Command {
     float z = 0;
@@ -15,7 +26,7 @@ struct Command {
     bool inverted = false;  // clip begin
     BlendFunc blend;
     const Texture2D* texture = nullptr;
-    uint32_t first = 0;  // first vertex, custom function or group
+    uint32_t first = 0;  // first vertex, custom function, group or layer composite
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
@@ -29,6 +40,7 @@ struct Frame {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     std::vector<std::function<void()>> customs;
+    std::vector<LayerComposite> composites;
     std::vector<std::vector<uint32_t>> groups;  // command indices; group 0 is the frame itself
     size_t groupCount = 1;
     std::vector<uint32_t> openGroups{0};
@@ -40,12 +52,15 @@ struct Frame {
         vertices.clear();
         indices.clear();
         customs.clear();
-        for (size_t i = 0; i < groupCount; ++i) groups[i].clear();
+        composites.clear();
+        for (size_t i = 0; i < groupCount; ++i)
+            groups[i].clear();
         groupCount = 1;
         openGroups.assign(1, 0);
     }
 
-    void add(const Command& command) {
+    void add(Command command) {
+        if (std::isnan(command.z)) command.z = 0;  // a NaN would break the sort's ordering
         groups[openGroups.back()].push_back(static_cast<uint32_t>(commands.size()));
         commands.push_back(command);
     }
@@ -67,6 +82,7 @@ struct Renderer::Impl {
     const Texture2D* batchTexture = nullptr;
     BlendFunc batchBlend;
     int openClips = 0;
+    int openLayers = 0;
 };
 
 Renderer::Renderer() : _impl(new Impl) {}
@@ -76,7 +92,9 @@ Renderer::~Renderer() {
     delete _impl;
 }
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
 void Renderer::addQuad(float globalZ, const Texture2D* texture, BlendFunc blend, const Vertex quad[4]) {
     Frame& f = _impl->building;
@@ -163,20 +181,43 @@ void Renderer::addClipEnd() {
     _impl->building.add(c);
 }
 
-void Renderer::pushMatrix() { _impl->matrices.push_back(_impl->matrices.back()); }
+void Renderer::addLayerBegin() {
+    Command c;
+    c.type = CommandType::LAYER_BEGIN;
+    _impl->building.add(c);
+}
+
+void Renderer::addLayerEnd(const LayerComposite& composite) {
+    Frame& f = _impl->building;
+    Command c;
+    c.type = CommandType::LAYER_END;
+    c.first = static_cast<uint32_t>(f.composites.size());
+    f.composites.push_back(composite);
+    f.add(c);
+}
+
+void Renderer::pushMatrix() {
+    _impl->matrices.push_back(_impl->matrices.back());
+}
 
 void Renderer::popMatrix() {
     if (_impl->matrices.size() > 1) _impl->matrices.pop_back();
 }
 
-void Renderer::loadMatrix(const Transform& m) { _impl->matrices.back() = m; }
+void Renderer::loadMatrix(const Transform& m) {
+    _impl->matrices.back() = m;
+}
 
-void Renderer::multMatrix(const Transform& m) { _impl->matrices.back() = _impl->matrices.back() * m; }
+void Renderer::multMatrix(const Transform& m) {
+    _impl->matrices.back() = _impl->matrices.back() * m;
+}
 
-const Transform& Renderer::getMatrix() const { return _impl->matrices.back(); }
+const Transform& Renderer::getMatrix() const {
+    return _impl->matrices.back();
+}
 
-void Renderer::drawImmediate(const Texture2D* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
-                             const uint16_t* indices, size_t indexCount) {
+void Renderer::drawImmediate(const Texture2D* texture, BlendFunc blend, const Vertex* vertices,
+                             size_t vertexCount, const uint16_t* indices, size_t indexCount) {
     indexCount -= indexCount % 3;
     if (!_device || !vertices || !indices || indexCount == 0) return;
     _device->drawTriangles(texture, blend, vertices, vertexCount, indices, indexCount);
@@ -198,16 +239,19 @@ void Renderer::render(RenderDevice* device, Color4B clearColor) {
     impl.batchVertices.clear();
     impl.batchIndices.clear();
     impl.openClips = 0;
+    impl.openLayers = 0;
 
     // Stable by construction: ties keep submission order through the command index.
     auto byZ = [&frame](uint32_t a, uint32_t b) {
         const float za = frame.commands[a].z, zb = frame.commands[b].z;
         return za < zb || (za == zb && a < b);
     };
-    // Clip brackets are fences: the stencil's draws never mix with the content's, whatever their z.
+    // Clip and layer brackets are fences: what is inside never mixes with what is outside,
+    // whatever the z.
     auto isFence = [&frame](uint32_t i) {
         const CommandType t = frame.commands[i].type;
-        return t == CommandType::CLIP_BEGIN || t == CommandType::CLIP_CONTENT || t == CommandType::CLIP_END;
+        return t == CommandType::CLIP_BEGIN || t == CommandType::CLIP_CONTENT || t == CommandType::CLIP_END ||
+               t == CommandType::LAYER_BEGIN || t == CommandType::LAYER_END;
     };
     for (size_t g = 0; g < frame.groupCount; ++g) {
         auto& list = frame.groups[g];
@@ -230,9 +274,8 @@ void Renderer::render(RenderDevice* device, Color4B clearColor) {
     };
 
     auto append = [&](const Command& c) {
-        if (!impl.batchIndices.empty() &&
-            (c.texture != impl.batchTexture || c.blend != impl.batchBlend ||
-             impl.batchVertices.size() + c.vertexCount > kMaxBatchVertices)) {
+        if (!impl.batchIndices.empty() && (c.texture != impl.batchTexture || c.blend != impl.batchBlend ||
+                                           impl.batchVertices.size() + c.vertexCount > kMaxBatchVertices)) {
             flush();
         }
         impl.batchTexture = c.texture;
@@ -241,12 +284,17 @@ void Renderer::render(RenderDevice* device, Color4B clearColor) {
         const Vertex* v = &frame.vertices[c.first];
         impl.batchVertices.insert(impl.batchVertices.end(), v, v + c.vertexCount);
         if (c.type == CommandType::QUAD) {
-            const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                      uint16_t(base + 3), uint16_t(base + 2), uint16_t(base + 1)};
+            const uint16_t quad[6] = {base,
+                                      uint16_t(base + 1),
+                                      uint16_t(base + 2),
+                                      uint16_t(base + 3),
+                                      uint16_t(base + 2),
+                                      uint16_t(base + 1)};
             impl.batchIndices.insert(impl.batchIndices.end(), quad, quad + 6);
         } else {
             const uint16_t* idx = &frame.indices[c.firstIndex];
-            for (uint32_t i = 0; i < c.indexCount; ++i) impl.batchIndices.push_back(uint16_t(base + idx[i]));
+            for (uint32_t i = 0; i < c.indexCount; ++i)
+                impl.batchIndices.push_back(uint16_t(base + idx[i]));
         }
     };
 
@@ -297,15 +345,33 @@ void Renderer::render(RenderDevice* device, Color4B clearColor) {
                 }
                 if (impl.openClips > 0) --impl.openClips;
                 break;
+            case CommandType::LAYER_BEGIN:
+                if (device) {
+                    flush();
+                    device->beginLayer();
+                }
+                ++impl.openLayers;
+                break;
+            case CommandType::LAYER_END:
+                if (device && impl.openLayers > 0) {
+                    flush();
+                    device->endLayer(frame.composites[c.first]);
+                }
+                if (impl.openLayers > 0) --impl.openLayers;
+                break;
         }
         ++_commandCount;
     }
     if (device) {
         flush();
-        for (; impl.openClips > 0; --impl.openClips) device->endClip();
+        for (; impl.openClips > 0; --impl.openClips)
+            device->endClip();
+        for (; impl.openLayers > 0; --impl.openLayers)
+            device->endLayer(LayerComposite());
         device->endFrame();
     }
     impl.openClips = 0;
+    impl.openLayers = 0;
     impl.matrices.assign(1, Transform::identity());
     frame.clear();
     g_current = previous;

@@ -18,6 +18,17 @@ struct Vertex {
     float u = 0, v = 0;  // texture coordinates in 0..1; v = 0 is the picture's top row
 };
 
+// How a layer goes back onto what lies under it: every pixel at `opacity`; where tiles are given,
+// the pixels of tile (column, row) of `area` (design points; row 0 at the bottom, column 0 at the
+// left) at opacity * tileOpacity[row * columns + column]. The layer counts as premultiplied: a
+// pixel nothing was drawn on leaves what lies under it.
+struct LayerComposite {
+    float opacity = 1;
+    int rows = 0, columns = 0;
+    Rect area;
+    std::vector<float> tileOpacity;
+};
+
 // What actually puts pixels somewhere. The renderer hands it batches; clipping is a
 // begin/stencil/content/end bracket so that a device without a stencil buffer can emulate it.
 class RenderDevice {
@@ -26,8 +37,8 @@ public:
     virtual void beginFrame(Color4B clearColor) = 0;
     virtual void endFrame() = 0;
     // texture null: flat vertex colour. Indices address `vertices`.
-    virtual void drawTriangles(const Texture2D* texture, BlendFunc blend, const Vertex* vertices, size_t vertexCount,
-                               const uint16_t* indices, size_t indexCount) = 0;
+    virtual void drawTriangles(const Texture2D* texture, BlendFunc blend, const Vertex* vertices,
+                               size_t vertexCount, const uint16_t* indices, size_t indexCount) = 0;
     // Draws between beginStencil and beginClippedContent form the mask: a pixel is inside where a
     // stencil draw left alpha above `alphaThreshold` (0..1; 1 or more means the stencil's whole
     // triangles count). Content draws until endClip show only inside (outside when inverted).
@@ -35,6 +46,11 @@ public:
     virtual void beginStencil(float alphaThreshold, bool inverted) = 0;
     virtual void beginClippedContent() = 0;
     virtual void endClip() = 0;
+    // Draws between beginLayer and endLayer go to a transparent layer of their own, which then
+    // goes onto the frame as `composite` says (a scene fading out whole or in tiles). Layers
+    // nest. A device without layers draws straight through.
+    virtual void beginLayer() {}
+    virtual void endLayer(const LayerComposite& composite) { (void)composite; }
 };
 
 // Collects one frame's commands during the scene visit and runs them in order: by global
@@ -70,6 +86,10 @@ public:
     void addClipBegin(float alphaThreshold, bool inverted);
     void addClipContent();
     void addClipEnd();
+
+    // Layer brackets: what is added between them is drawn apart, then composited (transitions).
+    void addLayerBegin();
+    void addLayerEnd(const LayerComposite& composite);
 
     // Model-view matrix stack. The top is what primitive drawing transforms by.
     void pushMatrix();

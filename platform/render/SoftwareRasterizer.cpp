@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__) && !defined(ZV_RASTER_NO_SIMD)
+#include <emmintrin.h>
+#define ZV_RASTER_SSE2 1
+#endif
 
 namespace platform {
 
@@ -18,8 +24,12 @@ using Box = SoftwareRasterizer::Box;
 
 constexpr uint32_t kLanes = 0x00FF00FF;  // two channels of a word, each in a 16-bit lane
 
-inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | (g << 8) | (b << 16) | (a << 24); }
-inline uint32_t pack(Color4B c) { return pack(c.r, c.g, c.b, c.a); }
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+inline uint32_t pack(Color4B c) {
+    return pack(c.r, c.g, c.b, c.a);
+}
 
 inline uint32_t load32(const uint8_t* p) {
     uint32_t v;
@@ -58,6 +68,27 @@ inline uint32_t modulate(uint32_t t, uint32_t c) {
                 div255(((t >> 16) & 0xFF) * ((c >> 16) & 0xFF)), div255((t >> 24) * (c >> 24)));
 }
 
+#if ZV_RASTER_SSE2
+// One pixel as four 16-bit lanes (r, g, b, a) in the low half of a register.
+inline __m128i widen(uint32_t p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), _mm_setzero_si128());
+}
+inline uint32_t narrow(__m128i v) {
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+}
+// x / 255 rounded on every lane (x <= 65025).
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i alphaOf(__m128i v) {
+    return _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+}
+inline __m128i inverse(__m128i v) {
+    return _mm_sub_epi16(_mm_set1_epi16(255), v);
+}
+#endif
+
 // --- blend functions ----------------------------------------------------------------------------
 // skipZero: a source of all zeros leaves the destination as it is. skipAlphaZero: so does any
 // source of alpha 0 (not under premultiplied blending, where such a colour adds light).
@@ -72,6 +103,13 @@ struct BlendNonPremultiplied {  // (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)
         const uint32_t ag = div255Lanes(((s >> 8) & kLanes) * sa + ((d >> 8) & kLanes) * ia);
         return rb | (ag << 8);
     }
+#if ZV_RASTER_SSE2
+    static constexpr bool sse = true;
+    static __m128i apply(__m128i s, __m128i d) {
+        const __m128i sa = alphaOf(s);
+        return div255(_mm_add_epi16(_mm_mullo_epi16(s, sa), _mm_mullo_epi16(d, inverse(sa))));
+    }
+#endif
 };
 
 struct BlendPremultiplied {  // (ONE, ONE_MINUS_SRC_ALPHA)
@@ -82,6 +120,12 @@ struct BlendPremultiplied {  // (ONE, ONE_MINUS_SRC_ALPHA)
         const uint32_t ag = saturateLanes(((s >> 8) & kLanes) + div255Lanes(((d >> 8) & kLanes) * ia));
         return rb | (ag << 8);
     }
+#if ZV_RASTER_SSE2
+    static constexpr bool sse = true;
+    static __m128i apply(__m128i s, __m128i d) {  // narrow() saturates
+        return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, inverse(alphaOf(s)))));
+    }
+#endif
 };
 
 struct BlendAdditive {  // (SRC_ALPHA, ONE)
@@ -92,21 +136,39 @@ struct BlendAdditive {  // (SRC_ALPHA, ONE)
         const uint32_t ag = saturateLanes(((d >> 8) & kLanes) + div255Lanes(((s >> 8) & kLanes) * sa));
         return rb | (ag << 8);
     }
+#if ZV_RASTER_SSE2
+    static constexpr bool sse = true;
+    static __m128i apply(__m128i s, __m128i d) {
+        return _mm_add_epi16(d, div255(_mm_mullo_epi16(s, alphaOf(s))));
+    }
+#endif
 };
 
 struct BlendOpaque {  // (ONE, ZERO)
     static constexpr bool skipZero = false, skipAlphaZero = false;
     static uint32_t apply(uint32_t s, uint32_t, BlendFunc) { return s; }
+#if ZV_RASTER_SSE2
+    static constexpr bool sse = true;
+    static __m128i apply(__m128i s, __m128i) {
+        return s;
+    }
+#endif
 };
 
 inline uint32_t factor(BlendFactor f, uint32_t sa, uint32_t da) {
     switch (f) {
-        case BlendFactor::ZERO: return 0;
-        case BlendFactor::ONE: return 255;
-        case BlendFactor::SRC_ALPHA: return sa;
-        case BlendFactor::ONE_MINUS_SRC_ALPHA: return 255 - sa;
-        case BlendFactor::DST_ALPHA: return da;
-        case BlendFactor::ONE_MINUS_DST_ALPHA: return 255 - da;
+        case BlendFactor::ZERO:
+            return 0;
+        case BlendFactor::ONE:
+            return 255;
+        case BlendFactor::SRC_ALPHA:
+            return sa;
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return 255 - sa;
+        case BlendFactor::DST_ALPHA:
+            return da;
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return 255 - da;
     }
     return 0;
 }
@@ -117,6 +179,7 @@ bool keepsDestination(BlendFactor dst) {
 
 struct BlendAny {  // every other pair, channel by channel
     static constexpr bool skipZero = false, skipAlphaZero = false;
+    static constexpr bool sse = false;
     static uint32_t apply(uint32_t s, uint32_t d, BlendFunc blend) {
         const uint32_t sa = s >> 24, da = d >> 24;
         const uint32_t sf = factor(blend.src, sa, da), df = factor(blend.dst, sa, da);
@@ -165,24 +228,41 @@ using SpanFn = void (*)(const SpanSetup&, int y, int x0, int x1);
 
 enum SourceKind { FLAT, GOURAUD, TEXTURED, TEXTURED_TINTED, TEXTURED_GOURAUD, SOURCE_KINDS };
 
-// Bilinear texel at 16.16 texel coordinates, clamped to the edge.
-inline void fetchQuad(const SpanSetup& s, int64_t u, int64_t v, uint32_t t[4], uint32_t& fx, uint32_t& fy) {
-    u = u < 0 ? 0 : (u > s.uMax ? s.uMax : u);
-    v = v < 0 ? 0 : (v > s.vMax ? s.vMax : v);
-    const int ix = static_cast<int>(u >> 16), iy = static_cast<int>(v >> 16);
-    fx = static_cast<uint32_t>(u >> 8) & 0xFF;
-    fy = static_cast<uint32_t>(v >> 8) & 0xFF;
-    const size_t rowBytes = size_t(s.texW) * 4;
-    const uint8_t* row0 = s.texels + size_t(iy) * rowBytes + size_t(ix) * 4;
-    const uint8_t* row1 = row0 + (iy < s.texH - 1 ? rowBytes : 0);
-    const size_t right = ix < s.texW - 1 ? 4 : 0;
-    t[0] = load32(row0);
-    t[1] = load32(row0 + right);
-    t[2] = load32(row1);
-    t[3] = load32(row1 + right);
-}
+// What a span's inner loop reads of the texture, copied into locals so that the compiler need
+// not reload it after every pixel store.
+struct Sampler {
+    const uint8_t* texels;
+    size_t rowBytes;
+    int64_t uMax, vMax;
+    int lastColumn, lastRow;
+
+    explicit Sampler(const SpanSetup& s)
+        : texels(s.texels),
+          rowBytes(size_t(s.texW) * 4),
+          uMax(s.uMax),
+          vMax(s.vMax),
+          lastColumn(s.texW - 1),
+          lastRow(s.texH - 1) {}
+
+    // The four texels round 16.16 texel coordinates (clamped to the edge) and the weights.
+    inline void fetch(int64_t u, int64_t v, uint32_t t[4], uint32_t& fx, uint32_t& fy) const {
+        u = u < 0 ? 0 : (u > uMax ? uMax : u);
+        v = v < 0 ? 0 : (v > vMax ? vMax : v);
+        const int ix = static_cast<int>(u >> 16), iy = static_cast<int>(v >> 16);
+        fx = static_cast<uint32_t>(u >> 8) & 0xFF;
+        fy = static_cast<uint32_t>(v >> 8) & 0xFF;
+        const uint8_t* row0 = texels + size_t(iy) * rowBytes + size_t(ix) * 4;
+        const uint8_t* row1 = row0 + (iy < lastRow ? rowBytes : 0);
+        const size_t right = ix < lastColumn ? 4 : 0;
+        t[0] = load32(row0);
+        t[1] = load32(row0 + right);
+        t[2] = load32(row1);
+        t[3] = load32(row1 + right);
+    }
+};
 
 inline uint32_t filter(const uint32_t t[4], uint32_t fx, uint32_t fy) {
+    if (t[0] == t[1] && t[0] == t[2] && t[0] == t[3]) return t[0];  // flat areas are common in our art
     return lerp(lerp(t[0], t[1], fx), lerp(t[2], t[3], fx), fy);
 }
 
@@ -191,21 +271,34 @@ inline uint32_t clampChannel(int64_t fixed) {
     return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-template <class Blend, int Kind, bool Masked>
-void shadeSpan(const SpanSetup& s, int y, int x0, int x1) {
-    constexpr bool textured = Kind >= TEXTURED;
-    constexpr bool gouraud = Kind == GOURAUD || Kind == TEXTURED_GOURAUD;
-    uint32_t* dst = s.frame + size_t(y) * s.width;
-    const uint8_t* mask = Masked ? s.mask + size_t(y) * s.width : nullptr;
-    const double px = x0 + 0.5, py = y + 0.5;
+#if ZV_RASTER_SSE2
+// Textured spans four channels at a time: bilinear filter, tint and blend in 16-bit lanes.
+inline __m128i filterWide(const uint32_t t[4], uint32_t fx, uint32_t fy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t[0])), _mm_cvtsi32_si128(int(t[1]))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t[2])), _mm_cvtsi32_si128(int(t[3]))), zero);
+    const __m128i vertical =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                       8);
+    const short l = short(256 - fx), r = short(fx);
+    const __m128i weighted = _mm_mullo_epi16(vertical, _mm_set_epi16(r, r, r, r, l, l, l, l));
+    return _mm_srli_epi16(_mm_add_epi16(weighted, _mm_unpackhi_epi64(weighted, weighted)), 8);
+}
 
-    int64_t u = 0, v = 0, du = 0, dv = 0;
-    if constexpr (textured) {
-        u = toFixed(s.u.at(px, py), 65536);
-        v = toFixed(s.v.at(px, py), 65536);
-        du = toFixed(s.u.dx, 65536);
-        dv = toFixed(s.v.dx, 65536);
-    }
+template <class Blend, int Kind, bool Masked>
+void shadeTexturedSpan(const SpanSetup& s, int y, int x0, int x1) {
+    uint32_t* const dst = s.frame + size_t(y) * s.width;
+    const uint8_t* const mask = Masked ? s.mask + size_t(y) * s.width : nullptr;
+    const double px = x0 + 0.5, py = y + 0.5;
+    const Sampler sampler(s);
+    int64_t u = toFixed(s.u.at(px, py), 65536), v = toFixed(s.v.at(px, py), 65536);
+    const int64_t du = toFixed(s.u.dx, 65536), dv = toFixed(s.v.dx, 65536);
+    const __m128i tint = widen(s.color);
+    const bool opaqueTint = (s.color >> 24) == 255;
+    constexpr bool gouraud = Kind == TEXTURED_GOURAUD;
     int64_t c[4] = {}, dc[4] = {};
     if constexpr (gouraud) {
         for (int i = 0; i < 4; ++i) {
@@ -213,33 +306,115 @@ void shadeSpan(const SpanSetup& s, int y, int x0, int x1) {
             dc[i] = toFixed(s.channel[i].dx, 65536);
         }
     }
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+        if constexpr (gouraud) {
+            if (x != x0) {
+                for (int i = 0; i < 4; ++i)
+                    c[i] += dc[i];
+            }
+        }
+        if constexpr (Masked) {
+            if (!mask[x]) continue;
+        }
+        uint32_t t[4], fx, fy;
+        sampler.fetch(u, v, t, fx, fy);
+        const uint32_t any = t[0] | t[1] | t[2] | t[3];
+        if constexpr (Blend::skipAlphaZero) {
+            if ((any >> 24) == 0) continue;
+        } else if constexpr (Blend::skipZero) {
+            if (any == 0) continue;
+        }
+        const bool flat = t[0] == t[1] && t[0] == t[2] && t[0] == t[3];
+        // Under alpha blending an opaque source simply replaces what is there.
+        const bool opaque = std::is_same_v<Blend, BlendNonPremultiplied> && Kind != TEXTURED_GOURAUD &&
+                            opaqueTint && ((t[0] & t[1] & t[2] & t[3]) >> 24) == 255;
+        if constexpr (Kind == TEXTURED) {
+            if (opaque && flat) {
+                dst[x] = t[0];
+                continue;
+            }
+        }
+        __m128i src = flat ? widen(t[0]) : filterWide(t, fx, fy);
+        if constexpr (Kind == TEXTURED_TINTED) src = div255(_mm_mullo_epi16(src, tint));
+        if (opaque) {
+            dst[x] = narrow(src);
+            continue;
+        }
+        if constexpr (gouraud) {
+            const __m128i vc =
+                widen(pack(clampChannel(c[0]), clampChannel(c[1]), clampChannel(c[2]), clampChannel(c[3])));
+            src = div255(_mm_mullo_epi16(src, vc));
+        }
+        dst[x] = narrow(Blend::apply(src, widen(dst[x])));
+    }
+}
+#endif
+
+template <class Blend, int Kind, bool Masked>
+void shadeSpan(const SpanSetup& s, int y, int x0, int x1) {
+    constexpr bool textured = Kind >= TEXTURED;
+    constexpr bool gouraud = Kind == GOURAUD || Kind == TEXTURED_GOURAUD;
+#if ZV_RASTER_SSE2
+    if constexpr (textured && Blend::sse) {
+        shadeTexturedSpan<Blend, Kind, Masked>(s, y, x0, x1);
+        return;
+    }
+#endif
+    uint32_t* const dst = s.frame + size_t(y) * s.width;
+    const uint8_t* const mask = Masked ? s.mask + size_t(y) * s.width : nullptr;
+    const double px = x0 + 0.5, py = y + 0.5;
+    const BlendFunc blend = s.blend;
+    const uint32_t color = s.color;
+
+    const Sampler sampler(s);
+    int64_t u = 0, v = 0, du = 0, dv = 0;
+    if constexpr (textured) {
+        u = toFixed(s.u.at(px, py), 65536);
+        v = toFixed(s.v.at(px, py), 65536);
+        du = toFixed(s.u.dx, 65536);
+        dv = toFixed(s.v.dx, 65536);
+    }
+    int64_t c0 = 0, c1 = 0, c2 = 0, c3 = 0, d0 = 0, d1 = 0, d2 = 0, d3 = 0;
+    if constexpr (gouraud) {
+        c0 = toFixed(s.channel[0].at(px, py), 65536);
+        c1 = toFixed(s.channel[1].at(px, py), 65536);
+        c2 = toFixed(s.channel[2].at(px, py), 65536);
+        c3 = toFixed(s.channel[3].at(px, py), 65536);
+        d0 = toFixed(s.channel[0].dx, 65536);
+        d1 = toFixed(s.channel[1].dx, 65536);
+        d2 = toFixed(s.channel[2].dx, 65536);
+        d3 = toFixed(s.channel[3].dx, 65536);
+    }
 
     for (int x = x0; x < x1; ++x) {
-        [&] {
-            if constexpr (Masked) {
-                if (!mask[x]) return;
-            }
-            uint32_t src = s.color;
-            if constexpr (gouraud) src = pack(clampChannel(c[0]), clampChannel(c[1]), clampChannel(c[2]), clampChannel(c[3]));
-            if constexpr (textured) {
-                uint32_t t[4], fx, fy;
-                fetchQuad(s, u, v, t, fx, fy);
-                if constexpr (Blend::skipAlphaZero) {
-                    if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) return;
-                } else if constexpr (Blend::skipZero) {
-                    if ((t[0] | t[1] | t[2] | t[3]) == 0) return;
-                }
-                const uint32_t texel = filter(t, fx, fy);
-                src = Kind == TEXTURED ? texel : modulate(texel, src);
-            }
-            dst[x] = Blend::apply(src, dst[x], s.blend);
-        }();
+        uint32_t src = color;
+        bool draw = true;
+        if constexpr (Masked) draw = mask[x] != 0;
+        if constexpr (gouraud)
+            src = pack(clampChannel(c0), clampChannel(c1), clampChannel(c2), clampChannel(c3));
         if constexpr (textured) {
+            if (draw) {
+                uint32_t t[4], fx, fy;
+                sampler.fetch(u, v, t, fx, fy);
+                if constexpr (Blend::skipAlphaZero) {
+                    draw = ((t[0] | t[1] | t[2] | t[3]) >> 24) != 0;
+                } else if constexpr (Blend::skipZero) {
+                    draw = (t[0] | t[1] | t[2] | t[3]) != 0;
+                }
+                if (draw) {
+                    const uint32_t texel = filter(t, fx, fy);
+                    src = Kind == TEXTURED ? texel : modulate(texel, src);
+                }
+            }
             u += du;
             v += dv;
         }
+        if (draw) dst[x] = Blend::apply(src, dst[x], blend);
         if constexpr (gouraud) {
-            for (int i = 0; i < 4; ++i) c[i] += dc[i];
+            c0 += d0;
+            c1 += d1;
+            c2 += d2;
+            c3 += d3;
         }
     }
 }
@@ -257,7 +432,7 @@ void stencilSpan(const SpanSetup& s, int y, int x0, int x1) {
         float alpha = 1.f;
         if (s.texels) {
             uint32_t t[4], fx, fy;
-            fetchQuad(s, toFixed(s.u.at(px, py), 65536), toFixed(s.v.at(px, py), 65536), t, fx, fy);
+            Sampler(s).fetch(toFixed(s.u.at(px, py), 65536), toFixed(s.v.at(px, py), 65536), t, fx, fy);
             alpha = static_cast<float>(filter(t, fx, fy) >> 24) / 255.f;
         }
         const double vertexAlpha = std::clamp(s.channel[3].at(px, py), 0.0, 255.0) / 255.0;
@@ -291,7 +466,9 @@ constexpr float kGuard = 32768;  // pixels; positions beyond are clamped
 inline int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
-inline int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+inline int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
 
 struct ScreenVertex {
     int64_t x, y;  // sub-pixel fixed point
@@ -370,13 +547,17 @@ Box unite(const Box& a, const Box& b) {
 
 // --- device -------------------------------------------------------------------------------------
 
-SoftwareRasterizer::SoftwareRasterizer(int width, int height) { resize(width, height); }
+SoftwareRasterizer::SoftwareRasterizer(int width, int height) {
+    resize(width, height);
+}
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
 void SoftwareRasterizer::resize(int width, int height) {
-    _clips.clear();  // masks of the old size
+    _clips.clear();  // masks and layers of the old size
     _maskPool.clear();
+    _layers.clear();
+    _layerPool.clear();
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     _image.width = _width;
@@ -393,12 +574,81 @@ void SoftwareRasterizer::setProjection(float scaleX, float scaleY, float offsetX
 }
 
 void SoftwareRasterizer::beginFrame(Color4B clearColor) {
+    while (!_clips.empty())
+        endClip();
+    while (!_layers.empty())
+        endLayer(LayerComposite());
     std::fill(words(), words() + size_t(_width) * _height, pack(clearColor));
-    while (!_clips.empty()) endClip();
 }
 
 void SoftwareRasterizer::endFrame() {
-    while (!_clips.empty()) endClip();
+    while (!_clips.empty())
+        endClip();
+    while (!_layers.empty())
+        endLayer(LayerComposite());
+}
+
+void SoftwareRasterizer::beginLayer() {
+    std::vector<uint32_t> layer;
+    if (!_layerPool.empty()) {
+        layer = std::move(_layerPool.back());
+        _layerPool.pop_back();
+    }
+    layer.assign(size_t(_width) * _height, 0);
+    _layers.push_back(std::move(layer));
+}
+
+void SoftwareRasterizer::endLayer(const LayerComposite& composite) {
+    if (_layers.empty()) return;
+    std::vector<uint32_t> layer = std::move(_layers.back());
+    _layers.pop_back();
+    uint32_t* dst = target();
+
+    auto level = [](float opacity) {
+        return static_cast<uint32_t>(std::lround(std::clamp(opacity, 0.f, 1.f) * 255));
+    };
+    const uint32_t whole = level(composite.opacity);
+    // Tile of every pixel column and row (-1 outside the area), from the pixel centre in design points.
+    const bool tiled = composite.rows > 0 && composite.columns > 0 && composite.area.size.width > 0 &&
+                       composite.area.size.height > 0 &&
+                       composite.tileOpacity.size() >= size_t(composite.rows) * size_t(composite.columns);
+    std::vector<int> tileColumn, tileRow;
+    std::vector<uint32_t> tileLevel;
+    if (tiled) {
+        tileColumn.resize(size_t(_width));
+        tileRow.resize(size_t(_height));
+        const Rect& a = composite.area;
+        for (int x = 0; x < _width; ++x) {
+            const double design = (x + 0.5 - _offsetX) / _scaleX;
+            const double t = std::floor((design - a.origin.x) / a.size.width * composite.columns);
+            tileColumn[x] = t >= 0 && t < composite.columns ? int(t) : -1;
+        }
+        for (int y = 0; y < _height; ++y) {
+            const double design = (_height - (y + 0.5) - _offsetY) / _scaleY;
+            const double t = std::floor((design - a.origin.y) / a.size.height * composite.rows);
+            tileRow[y] = t >= 0 && t < composite.rows ? int(t) : -1;
+        }
+        for (float o : composite.tileOpacity)
+            tileLevel.push_back(level(composite.opacity * o));
+    }
+    const ClipLevel* clip = !_clips.empty() && _clips.back().content ? &_clips.back() : nullptr;
+
+    for (int y = 0; y < _height; ++y) {
+        const size_t row = size_t(y) * _width;
+        for (int x = 0; x < _width; ++x) {
+            const uint32_t l = layer[row + x];
+            if (l == 0 || (clip && !clip->mask[row + x])) continue;
+            uint32_t o = whole;
+            if (tiled && tileRow[y] >= 0 && tileColumn[x] >= 0) {
+                o = tileLevel[size_t(tileRow[y]) * composite.columns + tileColumn[x]];
+            }
+            if (o == 0) continue;
+            const uint32_t scaled =
+                o == 255 ? l : div255Lanes((l & kLanes) * o) | (div255Lanes(((l >> 8) & kLanes) * o) << 8);
+            dst[row + x] = BlendPremultiplied::apply(scaled, dst[row + x], {});
+        }
+    }
+    _layerPool.push_back(std::move(layer));
 }
 
 std::vector<uint8_t> SoftwareRasterizer::takeMaskBuffer() {
@@ -414,7 +664,8 @@ void SoftwareRasterizer::releaseLevel(ClipLevel& level) {
     // Only the written box can hold non-zero bytes: clear just that before reuse.
     const Box& w = level.written;
     if (!w.empty()) {
-        for (int y = w.y0; y < w.y1; ++y) std::memset(&level.mask[size_t(y) * _width + w.x0], 0, size_t(w.x1 - w.x0));
+        for (int y = w.y0; y < w.y1; ++y)
+            std::memset(&level.mask[size_t(y) * _width + w.x0], 0, size_t(w.x1 - w.x0));
     }
     _maskPool.push_back(std::move(level.mask));
 }
@@ -430,7 +681,8 @@ void SoftwareRasterizer::beginStencil(float alphaThreshold, bool inverted) {
 void SoftwareRasterizer::beginClippedContent() {
     if (_clips.empty() || _clips.back().content) return;
     ClipLevel& level = _clips.back();
-    const ClipLevel* parent = _clips.size() > 1 && _clips[_clips.size() - 2].content ? &_clips[_clips.size() - 2] : nullptr;
+    const ClipLevel* parent =
+        _clips.size() > 1 && _clips[_clips.size() - 2].content ? &_clips[_clips.size() - 2] : nullptr;
     const Box parentBox = parent ? parent->allowed : frameBox();
     // Mask := inside the parent and (covered by the stencil, or not when inverted).
     const Box region = level.inverted ? unite(parentBox, level.written) : level.written;
@@ -464,7 +716,7 @@ void SoftwareRasterizer::drawTriangles(const Texture2D* texture, BlendFunc blend
     if (_width == 0 || _height == 0 || !vertices || !indices) return;
 
     SpanSetup s;
-    s.frame = words();
+    s.frame = target();
     s.width = _width;
     s.blend = blend;
     if (texture && texture->getImage().valid()) {
@@ -481,7 +733,8 @@ void SoftwareRasterizer::drawTriangles(const Texture2D* texture, BlendFunc blend
     Box clip = frameBox();
     if (stencil) {
         // Outside the parent clip the mask ends up empty anyway.
-        const ClipLevel* parent = _clips.size() > 1 && _clips[_clips.size() - 2].content ? &_clips[_clips.size() - 2] : nullptr;
+        const ClipLevel* parent =
+            _clips.size() > 1 && _clips[_clips.size() - 2].content ? &_clips[_clips.size() - 2] : nullptr;
         if (parent && !top->inverted) clip = parent->allowed;
         s.stencil = top->mask.data();
         s.threshold = top->threshold;
@@ -518,7 +771,8 @@ void SoftwareRasterizer::drawTriangles(const Texture2D* texture, BlendFunc blend
             sv[k] = {std::llround(double(px) * kSub), std::llround(double(py) * kSub), &vert};
         }
         if (!finite) continue;
-        const int64_t area = (sv[1].x - sv[0].x) * (sv[2].y - sv[0].y) - (sv[1].y - sv[0].y) * (sv[2].x - sv[0].x);
+        const int64_t area =
+            (sv[1].x - sv[0].x) * (sv[2].y - sv[0].y) - (sv[1].y - sv[0].y) * (sv[2].x - sv[0].x);
         if (area == 0) continue;
         if (area < 0) std::swap(sv[1], sv[2]);
 
@@ -557,7 +811,9 @@ void SoftwareRasterizer::drawTriangles(const Texture2D* texture, BlendFunc blend
             kind = s.texels ? TEXTURED_GOURAUD : GOURAUD;
             const Color4B* cs[3] = {&c0, &c1, &c2};
             for (int ch = 0; ch < 4; ++ch) {
-                auto get = [ch](const Color4B& c) { return double(ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a); };
+                auto get = [ch](const Color4B& c) {
+                    return double(ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a);
+                };
                 s.channel[ch] = makePlane(sv, get(*cs[0]), get(*cs[1]), get(*cs[2]));
             }
         } else if (s.texels) {

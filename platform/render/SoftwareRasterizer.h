@@ -17,6 +17,7 @@ namespace platform {
 // interpolate vertex colours, sample textures bilinearly with clamp to edge and multiply texel
 // by vertex colour. Blending is out = src * srcFactor + dst * dstFactor on every channel,
 // alpha included. Clips are a stack of exact per-pixel masks, so nested clips intersect.
+// Layers draw into buffers of their own and go back onto the frame premultiplied.
 class SoftwareRasterizer : public RenderDevice {
 public:
     SoftwareRasterizer(int width, int height);
@@ -35,6 +36,8 @@ public:
     void beginStencil(float alphaThreshold, bool inverted) override;
     void beginClippedContent() override;
     void endClip() override;
+    void beginLayer() override;
+    void endLayer(const LayerComposite& composite) override;
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
@@ -62,6 +65,7 @@ private:
     };
 
     Box frameBox() const { return {0, 0, _width, _height}; }
+    uint32_t* target() { return _layers.empty() ? words() : _layers.back().data(); }
     std::vector<uint8_t> takeMaskBuffer();
     void releaseLevel(ClipLevel& level);
 
@@ -73,6 +77,8 @@ private:
     Image _image;  // the framebuffer; rasterised a 32-bit word at a time
     std::vector<ClipLevel> _clips;
     std::vector<std::vector<uint8_t>> _maskPool;  // zeroed buffers of the frame's size
+    std::vector<std::vector<uint32_t>> _layers;   // open layers, innermost last
+    std::vector<std::vector<uint32_t>> _layerPool;
 };
 
 }  // namespace platform

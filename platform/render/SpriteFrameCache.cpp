@@ -86,7 +86,8 @@ bool parseNumbers(const std::string& text, float* out, int count) {
 
 bool readRect(const Value& v, Rect& out) {
     float n[4];
-    if (v.getType() != Value::Type::STRING || !parseNumbers(v.asString(), n, 4) || n[2] < 0 || n[3] < 0) return false;
+    if (v.getType() != Value::Type::STRING || !parseNumbers(v.asString(), n, 4) || n[2] < 0 || n[3] < 0)
+        return false;
     out = Rect(n[0], n[1], n[2], n[3]);
     return true;
 }
@@ -184,8 +185,8 @@ std::string directoryOf(const std::string& path) {
 std::string withPngExtension(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
-    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot)
-                                                                                                      : path;
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
     return stem + ".png";
 }
 
@@ -204,7 +205,8 @@ struct SpriteFrameCache::Impl {
         Loaded& loaded = lists[fullPath];
         loaded.frames.clear();
         for (const ParsedFrame& f : list.frames) {
-            SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.originalSize);
+            SpriteFrame* frame =
+                SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.originalSize);
             frames[f.name] = frame;
             loaded.frames.emplace_back(f.name, frame);
             for (const std::string& alias : f.aliases) {
@@ -293,7 +295,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A frame under several names (aliases) holds one reference per name here.
     std::unordered_map<const SpriteFrame*, unsigned> ownReferences;
-    for (const auto& entry : _impl->frames) ++ownReferences[entry.second.get()];
+    for (const auto& entry : _impl->frames)
+        ++ownReferences[entry.second.get()];
     bool removed = false;
     for (auto it = _impl->frames.begin(); it != _impl->frames.end();) {
         if (it->second->getReferenceCount() <= ownReferences[it->second.get()]) {

@@ -40,7 +40,8 @@ struct Waiter {
 bool readAndDecode(const std::string& fullPath, Image& image) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) return false;
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     return decodeImage(data.data(), data.size(), image);
 }
 
@@ -68,7 +69,7 @@ struct TextureCache::Impl {
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 wake.wait(lock, [this] { return stop || !jobs.empty(); });
-                if (stop) return;
+                if (stop) break;
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
@@ -82,6 +83,7 @@ struct TextureCache::Impl {
                 if (--unfinished == 0) idle.notify_all();
             }
         }
+        releaseDecoderThread();
     }
 
     void enqueue(Job job) {
@@ -114,7 +116,9 @@ struct TextureCache::Impl {
 
 TextureCache::TextureCache() : _impl(std::make_unique<Impl>()) {}
 
-TextureCache::~TextureCache() { shutdown(); }
+TextureCache::~TextureCache() {
+    shutdown();
+}
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
@@ -137,8 +141,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     const std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(fullPath);
     Image image;
-    Texture2D* texture = decodeImage(data.data(), data.size(), image) ? Texture2D::createWithImage(std::move(image))
-                                                                      : nullptr;
+    Texture2D* texture =
+        decodeImage(data.data(), data.size(), image) ? Texture2D::createWithImage(std::move(image)) : nullptr;
     if (!texture) {
         noteMissing(path);
         return nullptr;
@@ -205,7 +209,9 @@ void TextureCache::processAsyncCompletions(bool waitForWorker) {
     }
 }
 
-bool TextureCache::hasPendingAsync() const { return !_impl->waiting.empty(); }
+bool TextureCache::hasPendingAsync() const {
+    return !_impl->waiting.empty();
+}
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
@@ -233,9 +239,13 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { _impl->textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _impl->textures.clear();
+}
 
-size_t TextureCache::getMissingCount() const { return _impl->missing.size(); }
+size_t TextureCache::getMissingCount() const {
+    return _impl->missing.size();
+}
 
 void TextureCache::noteMissing(const std::string& name) {
     if (!name.empty()) _impl->missing.insert(name);

@@ -82,7 +82,6 @@ TEST_F(ActionsTest, EndFrameDoesNotDependOnHowTheFrameTimeIsRounded) {
         move->startWithTarget(node);
         int endFrame = 0;
         for (int frame = 1; frame <= 40 && !endFrame; ++frame) {
-            move->step(0);  // a zero step changes nothing
             move->stepWithLeftover(dt);
             if (move->isDone()) endFrame = frame;
         }
@@ -141,6 +140,18 @@ TEST_F(ActionsTest, SequenceEndFrames) {
                  DelayTime::create(0.25f));
          },
          30},
+        {"spawn hands on the leftover of its longest part",  // 0.07 s + 0.07 s = 8.4 frames
+         [] {
+             return Sequence::create(Spawn::create(DelayTime::create(0.02f), DelayTime::create(0.07f)),
+                                     DelayTime::create(0.07f));
+         },
+         9},
+        {"spawn parts ending in the same frame",  // the longer one counts: 0.065 s + 0.0375 s, in frame 7
+         [] {
+             return Sequence::create(Spawn::create(DelayTime::create(0.065f), DelayTime::create(0.06f)),
+                                     DelayTime::create(0.0375f));
+         },
+         7},
         {"repeat carries leftovers between iterations",  // 20 x 0.035 s = 0.7 s
          [] { return Repeat::create(MoveBy::create(0.035f, Vec2(1, 0)), 20); }, 42},
         {"zero-length move", [] { return MoveTo::create(0, Vec2(5, 5)); }, 1},
@@ -556,6 +567,24 @@ TEST_F(ActionCallbackTest, CallbackStopsItsOwnActionsAndRunsNewOnes) {
     EXPECT_EQ(node->getPositionY(), 0.f);
 }
 
+TEST_F(ActionCallbackTest, ActionsRunFromACallbackStartNextFrame) {
+    // Both targets already have actions, so the new ones join lists still being walked this frame.
+    RefPtr<Node> self = Node::create(), other = Node::create();
+    manager().addAction(CallFunc::create([&] {
+                            manager().addAction(MoveBy::create(1, Vec2(60, 0)), self, false);
+                            manager().addAction(MoveBy::create(1, Vec2(60, 0)), other, false);
+                        }),
+                        self, false);
+    manager().addAction(DelayTime::create(1), self, false);
+    manager().addAction(DelayTime::create(1), other, false);
+    frame();
+    EXPECT_EQ(self->getPositionX(), 0.f);
+    EXPECT_EQ(other->getPositionX(), 0.f);
+    frame();
+    EXPECT_NEAR(self->getPositionX(), 1.f, 1e-4);
+    EXPECT_NEAR(other->getPositionX(), 1.f, 1e-4);
+}
+
 TEST_F(ActionCallbackTest, CallbackRestartsItsOwnSequence) {
     RefPtr<Node> node = Node::create();
     int starts = 0, ends = 0;
@@ -597,6 +626,33 @@ TEST_F(ActionCallbackTest, CallbackRemovesOtherNodes) {
     frame();
     EXPECT_EQ(root->getChildrenCount(), 1u);
     EXPECT_EQ(manager().getNumberOfRunningActionsInTarget(self), 0u);
+}
+
+TEST_F(ActionCallbackTest, ReleasingAnActionMayDestroyAnotherTarget) {
+    // The only reference to a node sits in a call-back: when the manager lets go of the action,
+    // the node's destructor removes the node's own actions from the same manager.
+    auto heldOnlyByCallback = [&](Node* holder, bool withSibling) {
+        RefPtr<Node> held = Node::create();
+        AutoreleasePool::getInstance().clear();
+        manager().addAction(CallFunc::create([held] {}), holder, false);
+        if (withSibling) manager().addAction(DelayTime::create(1), holder, false);
+        manager().addAction(RepeatForever::create(MoveBy::create(1, Vec2(1, 0))), held, false);
+        manager().addAction(DelayTime::create(1), held, false);
+        AutoreleasePool::getInstance().clear();  // the manager's references are the last
+    };
+    RefPtr<Node> a = Node::create(), b = Node::create();
+    heldOnlyByCallback(a, true);
+    heldOnlyByCallback(b, true);
+    manager().removeAllActions();
+    EXPECT_EQ(manager().getNumberOfRunningActionsInTarget(a), 0u);
+
+    // The same when the call-back ends during the frame.
+    heldOnlyByCallback(a, false);
+    heldOnlyByCallback(b, false);
+    frame();
+    frame();
+    EXPECT_EQ(manager().getNumberOfRunningActionsInTarget(a), 0u);
+    EXPECT_EQ(manager().getNumberOfRunningActionsInTarget(b), 0u);
 }
 
 TEST_F(ActionCallbackTest, NodeDestroyedWhileItsActionsRun) {

@@ -77,6 +77,18 @@ TEST_F(AnimationTest, FramesSwitchOnTheVideoFrameTheirTimeComes) {
     EXPECT_TRUE(animate->isDone());
 }
 
+TEST_F(AnimationTest, FrameBoundariesSurviveRoundingOfTheElapsedTime) {
+    // Steps of 1/60 s in double precision add up to a hair under each 0.05-s boundary.
+    RefPtr<Animate> animate = Animate::create(animation({0, 1, 2}, 0.05f));
+    animate->startWithTarget(sprite);
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        animate->stepWithLeftover(1.0 / 60);
+        seen.push_back(shown());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 1, 1, 1, 2}));
+}
+
 TEST_F(AnimationTest, LoopsAndRepeatedFrames) {
     // Frame 3 added twice stays two units; two loops.
     Animate* animate = Animate::create(animation({3, 3, 1}, 0.1f, 2));

@@ -22,7 +22,8 @@ Texture2D* makeTexture(int w, int h, const std::vector<Color4B>& texels) {
     Image image;
     image.width = w;
     image.height = h;
-    for (Color4B c : texels) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    for (Color4B c : texels)
+        image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
     return Texture2D::createWithImage(image);
 }
 
@@ -33,7 +34,9 @@ protected:
     // A rectangle in design points; texture coordinates cover the whole texture.
     void rect(float x0, float y0, float x1, float y1, Color4B color, const Texture2D* texture = nullptr,
               BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED) {
-        const Vertex v[4] = {{{x0, y1}, color, 0, 0}, {{x0, y0}, color, 0, 1}, {{x1, y1}, color, 1, 0},
+        const Vertex v[4] = {{{x0, y1}, color, 0, 0},
+                             {{x0, y0}, color, 0, 1},
+                             {{x1, y1}, color, 1, 0},
                              {{x1, y0}, color, 1, 1}};
         const uint16_t indices[6] = {0, 1, 2, 3, 2, 1};
         device.drawTriangles(texture, blend, v, 4, indices, 6);
@@ -43,7 +46,8 @@ protected:
     int count(Color4B c) const {
         int n = 0;
         for (int y = 0; y < device.getHeight(); ++y) {
-            for (int x = 0; x < device.getWidth(); ++x) n += device.pixelAt(x, y) == c;
+            for (int x = 0; x < device.getWidth(); ++x)
+                n += device.pixelAt(x, y) == c;
         }
         return n;
     }
@@ -57,10 +61,10 @@ protected:
         d(actual.b, expected.b) <= tolerance && d(actual.a, expected.a) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                         << "," << int(actual.a) << ") expected (" << int(expected.r) << ","
-                                         << int(expected.g) << "," << int(expected.b) << "," << int(expected.a)
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a)
+           << ") expected (" << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
+           << int(expected.a) << ")";
 }
 
 TEST_F(RasterizerTest, ProjectsDesignPointsWithYUp) {
@@ -79,7 +83,8 @@ TEST_F(RasterizerTest, ProjectsDesignPointsWithYUp) {
     rect(1, 1, 2, 2, {0, 255, 0, 255});
     EXPECT_EQ(count({0, 255, 0, 255}), 4);
     for (int x : {3, 4}) {
-        for (int y : {10, 11}) EXPECT_EQ(device.pixelAt(x, y), Color4B(0, 255, 0, 255)) << x << "," << y;
+        for (int y : {10, 11})
+            EXPECT_EQ(device.pixelAt(x, y), Color4B(0, 255, 0, 255)) << x << "," << y;
     }
 }
 
@@ -100,8 +105,10 @@ TEST_F(RasterizerTest, SharedEdgesAreDrawnExactlyOnce) {
             v.push_back({ring[i], half});
             idx.insert(idx.end(), {0, uint16_t(1 + i), uint16_t(1 + (i + 1) % 6)});
         }
-        device.drawTriangles(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, v.data(), v.size(), idx.data(), idx.size());
-        const Vertex q[4] = {{{9 + o, 2}, half}, {{15, 2.5f}, half}, {{15.5f, 14}, half}, {{9.2f, 13 + o}, half}};
+        device.drawTriangles(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, v.data(), v.size(), idx.data(),
+                             idx.size());
+        const Vertex q[4] = {
+            {{9 + o, 2}, half}, {{15, 2.5f}, half}, {{15.5f, 14}, half}, {{9.2f, 13 + o}, half}};
         const uint16_t qi[6] = {0, 1, 3, 1, 2, 3};
         device.drawTriangles(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, q, 4, qi, 6);
 
@@ -124,21 +131,28 @@ TEST_F(RasterizerTest, SharedEdgesAreDrawnExactlyOnce) {
 }
 
 TEST_F(RasterizerTest, EveryBlendFactorPairMatchesTheFormula) {
-    const BlendFactor factors[] = {BlendFactor::ZERO,          BlendFactor::ONE,      BlendFactor::SRC_ALPHA,
-                                   BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::DST_ALPHA,
-                                   BlendFactor::ONE_MINUS_DST_ALPHA};
+    const BlendFactor factors[] = {BlendFactor::ZERO,      BlendFactor::ONE,
+                                   BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA,
+                                   BlendFactor::DST_ALPHA, BlendFactor::ONE_MINUS_DST_ALPHA};
     auto weight = [](BlendFactor f, float sa, float da) {
         switch (f) {
-            case BlendFactor::ZERO: return 0.f;
-            case BlendFactor::ONE: return 1.f;
-            case BlendFactor::SRC_ALPHA: return sa;
-            case BlendFactor::ONE_MINUS_SRC_ALPHA: return 1 - sa;
-            case BlendFactor::DST_ALPHA: return da;
-            case BlendFactor::ONE_MINUS_DST_ALPHA: return 1 - da;
+            case BlendFactor::ZERO:
+                return 0.f;
+            case BlendFactor::ONE:
+                return 1.f;
+            case BlendFactor::SRC_ALPHA:
+                return sa;
+            case BlendFactor::ONE_MINUS_SRC_ALPHA:
+                return 1 - sa;
+            case BlendFactor::DST_ALPHA:
+                return da;
+            case BlendFactor::ONE_MINUS_DST_ALPHA:
+                return 1 - da;
         }
         return 0.f;
     };
-    const Color4B sources[] = {{200, 100, 50, 128}, {90, 160, 250, 0}, {255, 255, 255, 255}, {10, 20, 30, 77}};
+    const Color4B sources[] = {
+        {200, 100, 50, 128}, {90, 160, 250, 0}, {255, 255, 255, 255}, {10, 20, 30, 77}};
     const Color4B destinations[] = {{40, 80, 120, 200}, {250, 250, 250, 255}, {0, 0, 0, 0}};
     for (BlendFactor sf : factors) {
         for (BlendFactor df : factors) {
@@ -153,8 +167,8 @@ TEST_F(RasterizerTest, EveryBlendFactorPairMatchesTheFormula) {
                     };
                     const Color4B expected(mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), mix(s.a, d.a));
                     EXPECT_TRUE(near(device.pixelAt(7, 7), expected))
-                        << "factors " << int(sf) << "," << int(df) << " src alpha " << int(s.a) << " dst alpha "
-                        << int(d.a);
+                        << "factors " << int(sf) << "," << int(df) << " src alpha " << int(s.a)
+                        << " dst alpha " << int(d.a);
                 }
             }
         }
@@ -183,7 +197,8 @@ TEST_F(RasterizerTest, TheGamesBlendFunctions) {
     Texture2D* white = makeTexture(1, 1, {{255, 255, 255, 255}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const Texture2D* texture : {static_cast<const Texture2D*>(nullptr), static_cast<const Texture2D*>(white)}) {
+        for (const Texture2D* texture :
+             {static_cast<const Texture2D*>(nullptr), static_cast<const Texture2D*>(white)}) {
             device.beginFrame(dst);
             rect(2, 2, 10, 10, c.src, texture, c.blend);
             EXPECT_TRUE(near(device.pixelAt(5, 8), c.expected)) << (texture ? "textured" : "flat");
@@ -204,13 +219,15 @@ TEST_F(RasterizerTest, TransparentTexelsStillAddLightUnderPremultipliedBlending)
 
 TEST_F(RasterizerTest, TexturesMapTexelForTexelAtScaleOne) {
     std::vector<Color4B> texels;
-    for (int i = 0; i < 16; ++i) texels.push_back({uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i), 255});
+    for (int i = 0; i < 16; ++i)
+        texels.push_back({uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i), 255});
     Texture2D* t = makeTexture(4, 4, texels);
     device.beginFrame(kBlack);
     rect(2, 2, 6, 6, {255, 255, 255, 255}, t);
     // Design y 2..6 is rows 10..13; texture row 0 (v = 0) is the top.
     for (int ty = 0; ty < 4; ++ty) {
-        for (int tx = 0; tx < 4; ++tx) EXPECT_EQ(device.pixelAt(2 + tx, 10 + ty), texels[ty * 4 + tx]) << tx << "," << ty;
+        for (int tx = 0; tx < 4; ++tx)
+            EXPECT_EQ(device.pixelAt(2 + tx, 10 + ty), texels[ty * 4 + tx]) << tx << "," << ty;
     }
 }
 
@@ -228,12 +245,14 @@ TEST_F(RasterizerTest, BilinearSamplingClampsToTheEdgeAndTintsByVertexColour) {
         previous = p.r;
         EXPECT_TRUE(near(p, {p.r, uint8_t(std::lround(p.r * 128 / 255.0)), p.r, 255}));
     }
-    EXPECT_TRUE(near(device.pixelAt(7, 8), {112, 56, 112, 255}, 2));  // 7.5/16 of the way: 3.5 of 8 texels past the first centre
+    EXPECT_TRUE(near(device.pixelAt(7, 8), {112, 56, 112, 255},
+                     2));  // 7.5/16 of the way: 3.5 of 8 texels past the first centre
 }
 
 TEST_F(RasterizerTest, VertexColoursAreInterpolated) {
     device.beginFrame(kBlack);
-    const Vertex v[3] = {{{0, 0}, {255, 0, 0, 255}}, {{16, 0}, {0, 255, 0, 255}}, {{0, 16}, {0, 0, 255, 255}}};
+    const Vertex v[3] = {
+        {{0, 0}, {255, 0, 0, 255}}, {{16, 0}, {0, 255, 0, 255}}, {{0, 16}, {0, 0, 255, 255}}};
     const uint16_t idx[3] = {0, 1, 2};
     device.drawTriangles(nullptr, BlendFunc::DISABLE, v, 3, idx, 3);
     EXPECT_TRUE(near(device.pixelAt(0, 15), {239, 8, 8, 255}, 2));  // next to the red corner
@@ -325,11 +344,50 @@ TEST_F(RasterizerTest, ThroughTheRendererWithClippingGroups) {
     EXPECT_EQ(renderer.getDrawCallCount(), 3u);
 }
 
+TEST_F(RasterizerTest, LayersGoBackWithTheirOpacityWholeOrByTile) {
+    const Color4B white{255, 255, 255, 255};
+    device.beginFrame({0, 0, 200, 255});
+    device.beginLayer();
+    rect(0, 0, 16, 8, {200, 100, 0, 255});
+    EXPECT_EQ(device.pixelAt(5, 12), Color4B(0, 0, 200, 255));  // not on the frame yet
+    LayerComposite half;
+    half.opacity = 0.5f;
+    device.endLayer(half);
+    EXPECT_TRUE(near(device.pixelAt(5, 12), {100, 50, 100, 255}));
+    EXPECT_EQ(device.pixelAt(5, 3), Color4B(0, 0, 200, 255));  // nothing drawn there in the layer
+
+    // Two tiles over the left half of the frame: the first hidden, the second whole; beyond the
+    // area the layer's own opacity holds.
+    device.beginFrame(kBlack);
+    device.beginLayer();
+    rect(0, 0, 16, 16, white);
+    LayerComposite tiles;
+    tiles.opacity = 0.5f;
+    tiles.rows = 1;
+    tiles.columns = 2;
+    tiles.area = Rect(0, 0, 8, 16);
+    tiles.tileOpacity = {0, 2};
+    device.endLayer(tiles);
+    EXPECT_EQ(device.pixelAt(1, 5), kBlack);
+    EXPECT_EQ(device.pixelAt(5, 5), white);
+    EXPECT_TRUE(near(device.pixelAt(12, 5), {128, 128, 128, 255}));
+
+    // Layers nest, and an unclosed one is shown whole when the frame ends.
+    device.beginFrame(kBlack);
+    device.beginLayer();
+    device.beginLayer();
+    rect(0, 0, 4, 4, white);
+    device.endLayer(half);
+    device.endFrame();
+    EXPECT_TRUE(near(device.pixelAt(1, 14), {128, 128, 128, 255}));
+}
+
 TEST_F(RasterizerTest, DegenerateAndFarAwayTrianglesAreHarmless) {
     device.beginFrame(kBlack);
     const float inf = INFINITY, nan = NAN;
-    const Vertex v[9] = {{{nan, 0}, {}},   {{1, 1}, {}},    {{2, 0}, {}},   {{1e30f, 1e30f}, {}}, {{-1e30f, 5}, {}},
-                         {{3, -1e29f}, {}}, {{5, 5}, {}}, {{5, 5}, {}}, {{inf, -inf}, {}}};
+    const Vertex v[9] = {{{nan, 0}, {}},       {{1, 1}, {}},      {{2, 0}, {}},
+                         {{1e30f, 1e30f}, {}}, {{-1e30f, 5}, {}}, {{3, -1e29f}, {}},
+                         {{5, 5}, {}},         {{5, 5}, {}},      {{inf, -inf}, {}}};
     const uint16_t idx[15] = {0, 1, 2, 3, 4, 5, 6, 7, 1, 1, 2, 8, 7, 7, 99};
     device.drawTriangles(nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, v, 9, idx, 15);
     device.endClip();  // unbalanced: ignored

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
     void drawTriangles(const Texture2D* texture, BlendFunc blend, const Vertex* vertices, size_t,
                        const uint16_t* indices, size_t indexCount) override {
         Draw d{texture, blend, {}};
-        for (size_t i = 0; i < indexCount; ++i) d.vertices.push_back(vertices[indices[i]]);
+        for (size_t i = 0; i < indexCount; ++i)
+            d.vertices.push_back(vertices[indices[i]]);
         draws.push_back(d);
         log.push_back("draw");
     }
@@ -36,12 +38,17 @@ public:
     }
     void beginClippedContent() override { log.push_back("content"); }
     void endClip() override { log.push_back("endclip"); }
+    void beginLayer() override { log.push_back("layer"); }
+    void endLayer(const LayerComposite& c) override {
+        log.push_back("endlayer " + std::to_string(c.opacity).substr(0, 4));
+    }
 
     // Ids of the quads drawn, in order (the id is the red channel of the quad's colour).
     std::vector<int> quadIds() const {
         std::vector<int> ids;
         for (const Draw& d : draws) {
-            for (size_t i = 0; i < d.vertices.size(); i += 6) ids.push_back(d.vertices[i].color.r);
+            for (size_t i = 0; i < d.vertices.size(); i += 6)
+                ids.push_back(d.vertices[i].color.r);
         }
         return ids;
     }
@@ -62,7 +69,8 @@ Texture2D* makeTexture(int w = 2, int h = 2) {
 void addQuad(Renderer& r, float z, int id, const Texture2D* texture = nullptr,
              BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED, float x = 0) {
     const Color4B c(static_cast<uint8_t>(id), 0, 0, 255);
-    const Vertex quad[4] = {{{x, 1}, c, 0, 0}, {{x, 0}, c, 0, 1}, {{x + 1, 1}, c, 1, 0}, {{x + 1, 0}, c, 1, 1}};
+    const Vertex quad[4] = {
+        {{x, 1}, c, 0, 0}, {{x, 0}, c, 0, 1}, {{x + 1, 1}, c, 1, 0}, {{x + 1, 0}, c, 1, 1}};
     r.addQuad(z, texture, blend, quad);
 }
 
@@ -93,14 +101,16 @@ TEST_F(RendererTest, BatchesConsecutiveQuadsThatShareTextureAndBlend) {
         SCOPED_TRACE(c.name);
         device.draws.clear();
         int id = 0;
-        for (auto [texture, blend] : c.quads) addQuad(renderer, 0, id++, texture, blend);
+        for (auto [texture, blend] : c.quads)
+            addQuad(renderer, 0, id++, texture, blend);
         renderer.render(&device);
         EXPECT_EQ(renderer.getDrawCallCount(), c.drawCalls);
         EXPECT_EQ(device.draws.size(), c.drawCalls);
         EXPECT_EQ(renderer.getCommandCount(), c.quads.size());
         // Every quad still arrives, once, in order.
         std::vector<int> expected;
-        for (int i = 0; i < id; ++i) expected.push_back(i);
+        for (int i = 0; i < id; ++i)
+            expected.push_back(i);
         EXPECT_EQ(device.quadIds(), expected);
     }
 }
@@ -108,7 +118,8 @@ TEST_F(RendererTest, BatchesConsecutiveQuadsThatShareTextureAndBlend) {
 TEST_F(RendererTest, QuadsAreTwoTrianglesAcrossTheirDiagonalAndTrianglesKeepTheirIndices) {
     Texture2D* t = makeTexture();
     addQuad(renderer, 0, 1, t);
-    const Vertex tri[4] = {{{10, 10}, {}, 0, 0}, {{11, 10}, {}, 0, 0}, {{10, 11}, {}, 0, 0}, {{11, 11}, {}, 0, 0}};
+    const Vertex tri[4] = {
+        {{10, 10}, {}, 0, 0}, {{11, 10}, {}, 0, 0}, {{10, 11}, {}, 0, 0}, {{11, 11}, {}, 0, 0}};
     const uint16_t indices[6] = {3, 1, 2, 0, 2, 1};
     renderer.addTriangles(0, t, BlendFunc::ALPHA_NON_PREMULTIPLIED, tri, 4, indices, 6);
     renderer.render(&device);
@@ -119,7 +130,8 @@ TEST_F(RendererTest, QuadsAreTwoTrianglesAcrossTheirDiagonalAndTrianglesKeepThei
     // Zigzag corners (top-left, bottom-left, top-right, bottom-right): 0-1-2 and 3-2-1.
     const Vec2 expected[12] = {{0, 1},   {0, 0},   {1, 1},   {1, 0},   {1, 1},   {0, 0},
                                {11, 11}, {11, 10}, {10, 11}, {10, 10}, {10, 11}, {11, 10}};
-    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(v[i].pos, expected[i]) << i;
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(v[i].pos, expected[i]) << i;
 }
 
 TEST_F(RendererTest, TrianglesWithAnIndexOutOfRangeAreDropped) {
@@ -133,14 +145,26 @@ TEST_F(RendererTest, TrianglesWithAnIndexOutOfRangeAreDropped) {
 TEST_F(RendererTest, SortsByGlobalZThenBySubmission) {
     // Same z keeps submission order however many there are (a plain unstable sort would not).
     const float zs[] = {0, -1, 5, 0, -1, 5, 0, 2, 0, -3};
-    for (int i = 0; i < 10; ++i) addQuad(renderer, zs[i], i);
-    for (int i = 10; i < 60; ++i) addQuad(renderer, 1, i);
+    for (int i = 0; i < 10; ++i)
+        addQuad(renderer, zs[i], i);
+    for (int i = 10; i < 60; ++i)
+        addQuad(renderer, 1, i);
     renderer.render(&device);
 
     std::vector<int> expected = {9, 1, 4, 0, 3, 6, 8};
-    for (int i = 10; i < 60; ++i) expected.push_back(i);
-    for (int i : {7, 2, 5}) expected.push_back(i);
+    for (int i = 10; i < 60; ++i)
+        expected.push_back(i);
+    for (int i : {7, 2, 5})
+        expected.push_back(i);
     EXPECT_EQ(device.quadIds(), expected);
+
+    // A z that is not a number sorts as 0 rather than breaking the sort.
+    device.draws.clear();
+    addQuad(renderer, 1, 0);
+    addQuad(renderer, NAN, 1);
+    addQuad(renderer, -1, 2);
+    renderer.render(&device);
+    EXPECT_EQ(device.quadIds(), (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(RendererTest, GroupsRunWholeAtTheirOwnPlaceSortedWithinThemselves) {
@@ -172,9 +196,26 @@ TEST_F(RendererTest, ClipBracketsReachTheDeviceInOrderAndKeepStencilApartFromCon
     renderer.popGroup();
     addQuad(renderer, 2, 4);
     renderer.render(&device);
-    EXPECT_EQ(device.log, (std::vector<std::string>{"begin", "draw", "stencil 0.50 inverted", "draw", "content",
-                                                    "draw", "endclip", "draw", "end"}));
+    EXPECT_EQ(device.log, (std::vector<std::string>{"begin", "draw", "stencil 0.50 inverted", "draw",
+                                                    "content", "draw", "endclip", "draw", "end"}));
     EXPECT_EQ(device.quadIds(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(RendererTest, LayerBracketsKeepTheirDrawsInsideAndCarryTheComposite) {
+    addQuad(renderer, 0, 1);
+    renderer.pushGroup(0);
+    renderer.addLayerBegin();
+    addQuad(renderer, -9, 2);  // would sort before quad 1 without the bracket
+    LayerComposite composite;
+    composite.opacity = 0.25f;
+    renderer.addLayerEnd(composite);
+    renderer.popGroup();
+    renderer.addLayerBegin();  // never closed: closed at the end of the frame, shown whole
+    addQuad(renderer, 0, 3);
+    renderer.render(&device);
+    EXPECT_EQ(device.log, (std::vector<std::string>{"begin", "draw", "layer", "draw", "endlayer 0.25",
+                                                    "layer", "draw", "endlayer 1.00", "end"}));
+    EXPECT_EQ(device.quadIds(), (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(RendererTest, AnUnclosedClipIsClosedAtTheEndOfTheFrame) {
@@ -182,7 +223,8 @@ TEST_F(RendererTest, AnUnclosedClipIsClosedAtTheEndOfTheFrame) {
     addQuad(renderer, 0, 1);
     renderer.addClipContent();
     renderer.render(&device);
-    EXPECT_EQ(device.log, (std::vector<std::string>{"begin", "stencil 1.00", "draw", "content", "endclip", "end"}));
+    EXPECT_EQ(device.log,
+              (std::vector<std::string>{"begin", "stencil 1.00", "draw", "content", "endclip", "end"}));
 }
 
 TEST_F(RendererTest, CustomCommandsRunInOrderBetweenBatchesWithTheRendererCurrent) {
@@ -326,21 +368,50 @@ TEST_F(PrimitivesTest, ShapesAndTheirTriangleCounts) {
     const Case cases[] = {
         {"open polyline", [&] { draw::polyline(square, 4, false); }, 3 * 2},
         {"closed polyline", [&] { draw::polyline(square, 4, true); }, 4 * 2},
-        {"solid polygon", [&] { draw::solidPoly(square, 4, {0, 1, 0, 1}); }, 2},
-        {"rect", [] { draw::rect({0, 0}, {3, 2}); }, 4 * 2},
-        {"solid rect", [] { draw::solidRect({0, 0}, {3, 2}, {1, 1, 1, 1}); }, 2},
-        {"circle", [] { draw::circle({0, 0}, 5, 0, 10, false); }, 10 * 2},
-        {"circle with radius", [] { draw::circle({0, 0}, 5, 0, 10, true); }, 11 * 2},
-        {"solid circle", [] { draw::solidCircle({0, 0}, 5, 0, 10, {1, 1, 1, 1}); }, 8},
+        {"solid polygon",
+         [&] {
+             draw::solidPoly(square, 4, {0, 1, 0, 1});
+         },
+         2},
+        {"rect",
+         [] {
+             draw::rect({0, 0}, {3, 2});
+         },
+         4 * 2},
+        {"solid rect",
+         [] {
+             draw::solidRect({0, 0}, {3, 2}, {1, 1, 1, 1});
+         },
+         2},
+        {"circle",
+         [] {
+             draw::circle({0, 0}, 5, 0, 10, false);
+         },
+         10 * 2},
+        {"circle with radius",
+         [] {
+             draw::circle({0, 0}, 5, 0, 10, true);
+         },
+         11 * 2},
+        {"solid circle",
+         [] {
+             draw::solidCircle({0, 0}, 5, 0, 10, {1, 1, 1, 1});
+         },
+         8},
         {"points", [&] { draw::points(square, 4); }, 4 * 2},
-        {"too few points", [&] { draw::solidPoly(square, 2, {1, 1, 1, 1}); }, 0},
+        {"too few points",
+         [&] {
+             draw::solidPoly(square, 2, {1, 1, 1, 1});
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         device.draws.clear();
         run(c.draw);
         size_t triangles = 0;
-        for (const auto& d : device.draws) triangles += d.vertices.size() / 3;
+        for (const auto& d : device.draws)
+            triangles += d.vertices.size() / 3;
         EXPECT_EQ(triangles, c.triangles);
     }
 }
@@ -350,7 +421,8 @@ TEST_F(PrimitivesTest, CirclesStartAtTheirAngleAndSolidShapesUseTheirFill) {
     ASSERT_EQ(device.draws.size(), 1u);
     const auto& v = device.draws[0].vertices;
     EXPECT_TRUE(near(v[0].pos, {10, 15}));  // first point straight up
-    for (Vec2 p : {Vec2(5, 10), Vec2(10, 5), Vec2(15, 10)}) EXPECT_TRUE(hasCorner(v, p));
+    for (Vec2 p : {Vec2(5, 10), Vec2(10, 5), Vec2(15, 10)})
+        EXPECT_TRUE(hasCorner(v, p));
     EXPECT_EQ(v[0].color, Color4B(0, 0, 255, 255));
 }
 

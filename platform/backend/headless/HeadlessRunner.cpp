@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/backend/headless/RecordingAudio.h"
 #include "platform/backend/sdl/SdlImageCodec.h"
 #include "platform/core/Director.h"
 #include "platform/render/ImageCodec.h"
@@ -11,6 +12,7 @@ namespace platform::headless {
 
 int run(Application& app, const RunOptions& options) {
     sdl::installImageCodec();
+    installRecordingAudio();
     Director* director = Director::getInstance();
     director->getView().setFrameSize(static_cast<float>(options.windowWidth),
                                      static_cast<float>(options.windowHeight));

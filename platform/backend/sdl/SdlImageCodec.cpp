@@ -45,6 +45,7 @@ bool savePngFile(const Image& image, const std::string& path) {
 
 }  // namespace
 
-void installImageCodec() { setImageCodec({&decode, &savePngFile}); }
+// SDL keeps a per-thread error buffer that only its own threads free: the loader thread frees it.
+void installImageCodec() { setImageCodec({&decode, &savePngFile, &SDL_TLSCleanup}); }
 
 }  // namespace platform::sdl

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/audio/AudioEngine.h"
+#include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlImageCodec.h"
 #include "platform/core/Director.h"
 #include "platform/render/SoftwareRasterizer.h"
@@ -114,6 +116,7 @@ int run(Application& app, const RunOptions& options) {
         return 1;
     }
     installImageCodec();
+    installAudio();  // silent when there is no sound device
     int exitCode = 0;
     {
         Window w;
@@ -180,6 +183,7 @@ int run(Application& app, const RunOptions& options) {
             }
         }
     }
+    AudioEngine::install(nullptr);
     SDL_Quit();
     return exitCode;
 }
