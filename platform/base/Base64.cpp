@@ -12,10 +12,13 @@ constexpr uint8_t kPad = 0xFD;
 
 constexpr std::array<uint8_t, 256> makeTable() {
     std::array<uint8_t, 256> table{};
-    for (auto& entry : table) entry = kInvalid;
+    for (auto& entry : table)
+        entry = kInvalid;
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (uint8_t i = 0; i < 64; ++i) table[static_cast<uint8_t>(alphabet[i])] = i;
-    for (char c : {' ', '\t', '\n', '\r', '\f', '\v'}) table[static_cast<uint8_t>(c)] = kSpace;
+    for (uint8_t i = 0; i < 64; ++i)
+        table[static_cast<uint8_t>(alphabet[i])] = i;
+    for (char c : {' ', '\t', '\n', '\r', '\f', '\v'})
+        table[static_cast<uint8_t>(c)] = kSpace;
     table[static_cast<uint8_t>('=')] = kPad;
     return table;
 }

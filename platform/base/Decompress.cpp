@@ -72,7 +72,8 @@ bool zstdAll(const uint8_t* data, size_t size, size_t maxOutput, std::vector<uin
         out.resize(before + buffer.pos);
         if (ZSTD_isError(lastResult)) ok = false;
         // Nothing read and nothing written: the input ended inside a frame.
-        else if (buffer.pos == 0 && in.pos == inBefore) ok = false;
+        else if (buffer.pos == 0 && in.pos == inBefore)
+            ok = false;
     }
     ZSTD_freeDStream(stream);
     return ok && lastResult == 0 && in.pos == in.size;
@@ -80,7 +81,8 @@ bool zstdAll(const uint8_t* data, size_t size, size_t maxOutput, std::vector<uin
 
 }  // namespace
 
-bool decompress(Compression method, const uint8_t* data, size_t size, size_t maxOutput, std::vector<uint8_t>& out) {
+bool decompress(Compression method, const uint8_t* data, size_t size, size_t maxOutput,
+                std::vector<uint8_t>& out) {
     out.clear();
     bool ok = false;
     switch (method) {
@@ -89,8 +91,12 @@ bool decompress(Compression method, const uint8_t* data, size_t size, size_t max
             if (ok) out.assign(data, data + size);
             break;
         case Compression::ZLIB:
-        case Compression::GZIP: ok = size > 0 && inflateAll(data, size, maxOutput, out); break;
-        case Compression::ZSTD: ok = size > 0 && zstdAll(data, size, maxOutput, out); break;
+        case Compression::GZIP:
+            ok = size > 0 && inflateAll(data, size, maxOutput, out);
+            break;
+        case Compression::ZSTD:
+            ok = size > 0 && zstdAll(data, size, maxOutput, out);
+            break;
     }
     if (!ok) {
         out.clear();
@@ -99,6 +105,8 @@ bool decompress(Compression method, const uint8_t* data, size_t size, size_t max
     return ok;
 }
 
-bool looksGzipped(const uint8_t* data, size_t size) { return size >= 2 && data[0] == 0x1f && data[1] == 0x8b; }
+bool looksGzipped(const uint8_t* data, size_t size) {
+    return size >= 2 && data[0] == 0x1f && data[1] == 0x8b;
+}
 
 }  // namespace platform

@@ -133,8 +133,8 @@ void layoutBMFontText(const BMFontData& font, std::string_view text, TextHAlignm
             pen += g.xadvance;
             prev = g.id;
         }
-        // Negative advances may run the pen backwards; a line is never narrower than nothing.
-        out.lineWidths.push_back(static_cast<float>(std::max({pen, reach, 0.0})));
+        out.lineWidths.push_back(
+            static_cast<float>(std::max(pen, reach)));  // reach starts at 0: never negative
         ++lineNumber;
         if (next > n || (!wrapped && lineEnd == n)) break;
         if (wrapped && next >= n) break;

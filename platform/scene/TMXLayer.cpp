@@ -21,7 +21,8 @@ struct Corner {
 // vertically; undoing that from each displayed corner names the picture corner it shows.
 void cornersFor(uint32_t gid, const Rect& rect, float textureWidth, float textureHeight, Corner out[4]) {
     const float left = rect.origin.x / textureWidth, right = (rect.origin.x + rect.size.width) / textureWidth;
-    const float top = rect.origin.y / textureHeight, bottom = (rect.origin.y + rect.size.height) / textureHeight;
+    const float top = rect.origin.y / textureHeight,
+                bottom = (rect.origin.y + rect.size.height) / textureHeight;
     static constexpr int kDisplayed[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};  // x right, y down
     for (int i = 0; i < 4; ++i) {
         int x = kDisplayed[i][0], y = kDisplayed[i][1];
@@ -47,7 +48,8 @@ TMXLayer* TMXLayer::create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTiles
 
 bool TMXLayer::initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
                             Size mapTileSize) {
-    if (info.width <= 0 || info.height <= 0 || info.tiles.size() != size_t(info.width) * size_t(info.height)) {
+    if (info.width <= 0 || info.height <= 0 ||
+        info.tiles.size() != size_t(info.width) * size_t(info.height)) {
         return false;
     }
     _layerName = info.name;
@@ -96,8 +98,9 @@ bool TMXLayer::cellOf(Vec2 tileCoordinate, size_t& index) const {
 
 const TMXTilesetInfo* TMXLayer::tilesetFor(uint32_t id) const {
     if (id == 0) return nullptr;
-    auto it = std::upper_bound(_tilesets.begin(), _tilesets.end(), id,
-                               [](uint32_t value, const RefPtr<TMXTilesetInfo>& ts) { return value < ts->firstGid; });
+    auto it = std::upper_bound(
+        _tilesets.begin(), _tilesets.end(), id,
+        [](uint32_t value, const RefPtr<TMXTilesetInfo>& ts) { return value < ts->firstGid; });
     return it == _tilesets.begin() ? nullptr : (it - 1)->get();
 }
 

@@ -21,11 +21,15 @@ namespace platform {
 class TMXLayer : public Node {
 public:
     // Takes the layer's tiles out of `info`.
-    static TMXLayer* create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets, Size mapTileSize);
-    bool initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets, Size mapTileSize);
+    static TMXLayer* create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
+                            Size mapTileSize);
+    bool initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
+                      Size mapTileSize);
 
     const std::string& getLayerName() const { return _layerName; }
-    Size getLayerSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }  // tiles
+    Size getLayerSize() const {
+        return Size(static_cast<float>(_width), static_cast<float>(_height));
+    }                                                     // tiles
     Size getMapTileSize() const { return _mapTileSize; }  // pixels
 
     // The tile's sprite, made on first asking: unflipped tiles have their anchor at the lower left

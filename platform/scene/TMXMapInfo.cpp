@@ -30,7 +30,8 @@ namespace {
 enum class Got { ABSENT, OK, BAD };
 
 bool onlySpacesFrom(const char* p) {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+        ++p;
     return *p == '\0';
 }
 
@@ -50,7 +51,8 @@ bool parseReal(const char* text, double& out) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
     // Coordinates beyond float range or not numbers at all make no map.
-    if (errno != 0 || end == text || !onlySpacesFrom(end) || !std::isfinite(v) || std::fabs(v) > 1e30) return false;
+    if (errno != 0 || end == text || !onlySpacesFrom(end) || !std::isfinite(v) || std::fabs(v) > 1e30)
+        return false;
     out = v;
     return true;
 }
@@ -62,7 +64,8 @@ Got intAttribute(const XMLElement* e, const char* name, long long min, long long
 }
 
 // The attribute or `fallback` when absent; false when present and not a number in range.
-bool readInt(const XMLElement* e, const char* name, long long min, long long max, long long fallback, long long& out) {
+bool readInt(const XMLElement* e, const char* name, long long min, long long max, long long fallback,
+             long long& out) {
     const Got got = intAttribute(e, name, min, max, out);
     if (got == Got::ABSENT) out = fallback;
     return got != Got::BAD;
@@ -70,7 +73,8 @@ bool readInt(const XMLElement* e, const char* name, long long min, long long max
 
 bool readInt(const XMLElement* e, const char* name, int min, int max, int fallback, int& out) {
     long long v = 0;
-    if (!readInt(e, name, static_cast<long long>(min), static_cast<long long>(max), fallback, v)) return false;
+    if (!readInt(e, name, static_cast<long long>(min), static_cast<long long>(max), fallback, v))
+        return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -138,7 +142,9 @@ const char* textOf(const XMLElement* e) {
     return text ? text : "";
 }
 
-bool named(const XMLElement* e, const char* name) { return std::strcmp(e->Name(), name) == 0; }
+bool named(const XMLElement* e, const char* name) {
+    return std::strcmp(e->Name(), name) == 0;
+}
 
 // ---- paths ----
 
@@ -219,7 +225,8 @@ bool decodeCsv(const char* text, size_t count, std::vector<uint32_t>& tiles) {
     tiles.reserve(count);
     const char* p = text;
     auto skipSpace = [&p] {
-        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+            ++p;
     };
     skipSpace();
     while (*p) {
@@ -255,7 +262,8 @@ bool decodeXmlTiles(const XMLElement* data, size_t count, std::vector<uint32_t>&
     return tiles.size() == count;
 }
 
-bool decodeBase64Tiles(const char* text, const char* compression, size_t count, std::vector<uint32_t>& tiles) {
+bool decodeBase64Tiles(const char* text, const char* compression, size_t count,
+                       std::vector<uint32_t>& tiles) {
     Compression method = Compression::NONE;
     if (!compression || !*compression) {
         method = Compression::NONE;
@@ -339,7 +347,8 @@ public:
         _mapHeightPixels = static_cast<float>(double(height) * tileHeight);
 
         if (!readProperties(map, _info._properties, 0)) return false;
-        for (const XMLElement* e = map->FirstChildElement("tileset"); e; e = e->NextSiblingElement("tileset")) {
+        for (const XMLElement* e = map->FirstChildElement("tileset"); e;
+             e = e->NextSiblingElement("tileset")) {
             if (!readMapTileset(e)) return false;
         }
         std::stable_sort(_info._tilesets.begin(), _info._tilesets.end(),
@@ -353,8 +362,8 @@ private:
     struct Template {
         std::unique_ptr<XMLDocument> doc;
         const XMLElement* object = nullptr;
-        uint32_t firstGid = 0;       // of the template's own tileset, if any
-        std::string tilesetSource;   // resolved and normalised
+        uint32_t firstGid = 0;      // of the template's own tileset, if any
+        std::string tilesetSource;  // resolved and normalised
         bool ok = false;
     };
 
@@ -372,7 +381,8 @@ private:
         if (depth > TMXLimits::MAX_GROUP_DEPTH) return false;
         for (const XMLElement* list = owner->FirstChildElement("properties"); list;
              list = list->NextSiblingElement("properties")) {
-            for (const XMLElement* p = list->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+            for (const XMLElement* p = list->FirstChildElement("property"); p;
+                 p = p->NextSiblingElement("property")) {
                 const char* name = p->Attribute("name");
                 if (!name) return false;
                 Value value;
@@ -388,7 +398,8 @@ private:
         const char* attribute = p->Attribute("value");
         // A string with line breaks is written as the element's text.
         const char* text = attribute ? attribute : textOf(p);
-        if (!type || !std::strcmp(type, "string") || !std::strcmp(type, "color") || !std::strcmp(type, "file")) {
+        if (!type || !std::strcmp(type, "string") || !std::strcmp(type, "color") ||
+            !std::strcmp(type, "file")) {
             out = Value(std::string(text));
         } else if (!std::strcmp(type, "int") || !std::strcmp(type, "object")) {
             long long v = 0;
@@ -429,7 +440,8 @@ private:
         ts.tileCount = static_cast<uint32_t>(tileCount);
 
         if (const XMLElement* offset = e->FirstChildElement("tileoffset")) {
-            if (!readFloat(offset, "x", 0, ts.tileOffset.x) || !readFloat(offset, "y", 0, ts.tileOffset.y)) return false;
+            if (!readFloat(offset, "x", 0, ts.tileOffset.x) || !readFloat(offset, "y", 0, ts.tileOffset.y))
+                return false;
         }
         if (const XMLElement* image = e->FirstChildElement("image")) {
             if (const char* source = image->Attribute("source")) ts.imageSource = source;
@@ -447,7 +459,8 @@ private:
         }
         if (!readProperties(e, ts.properties, 0)) return false;
 
-        for (const XMLElement* tile = e->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        for (const XMLElement* tile = e->FirstChildElement("tile"); tile;
+             tile = tile->NextSiblingElement("tile")) {
             long long id = 0;
             if (intAttribute(tile, "id", 0, TMXGid::ID, id) != Got::OK) return false;
             const uint32_t localId = static_cast<uint32_t>(id);
@@ -546,7 +559,8 @@ private:
             return false;
         }
         const uint64_t count = uint64_t(layer.width) * uint64_t(layer.height);
-        if (count > TMXLimits::MAX_LAYER_TILES || _totalTiles + count > TMXLimits::MAX_MAP_TILES) return false;
+        if (count > TMXLimits::MAX_LAYER_TILES || _totalTiles + count > TMXLimits::MAX_MAP_TILES)
+            return false;
         _totalTiles += count;
 
         Inherited own;
@@ -647,7 +661,8 @@ private:
         bool visible = true;
         if (!readFloat(pick("x"), "x", 0, x) || !readFloat(pick("y"), "y", 0, y) ||
             !readFloat(pick("width"), "width", 0, width) || !readFloat(pick("height"), "height", 0, height) ||
-            !readFloat(pick("rotation"), "rotation", 0, rotation) || !readBool(pick("visible"), "visible", true, visible)) {
+            !readFloat(pick("rotation"), "rotation", 0, rotation) ||
+            !readBool(pick("visible"), "visible", true, visible)) {
             return false;
         }
         uint32_t gid = 0;
@@ -677,7 +692,8 @@ private:
         const XMLElement* shapeOwner = o;
         auto hasShape = [](const XMLElement* e) {
             return e->FirstChildElement("ellipse") || e->FirstChildElement("point") ||
-                   e->FirstChildElement("polygon") || e->FirstChildElement("polyline") || e->FirstChildElement("text");
+                   e->FirstChildElement("polygon") || e->FirstChildElement("polyline") ||
+                   e->FirstChildElement("text");
         };
         if (!hasShape(o) && base && hasShape(base)) shapeOwner = base;
 
@@ -738,7 +754,8 @@ private:
         if (!text) return false;
         const char* p = text;
         for (;;) {
-            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+                ++p;
             if (!*p) break;
             char* end = nullptr;
             errno = 0;
@@ -782,7 +799,8 @@ uint32_t TMXTilesetInfo::effectiveTileCount() const {
     if (tileCount > 0) return tileCount;
     if (imageSource.empty()) {
         uint32_t highest = 0;
-        for (const auto& entry : tileImages) highest = std::max(highest, entry.first + 1);
+        for (const auto& entry : tileImages)
+            highest = std::max(highest, entry.first + 1);
         return highest;
     }
     const int step = static_cast<int>(tileSize.height) + spacing;
@@ -799,7 +817,8 @@ bool TMXTilesetInfo::tileForGid(uint32_t gid, Texture2D*& picture, Rect& rect) c
         auto it = tileImages.find(local);
         if (it == tileImages.end() || !it->second.texture) return false;
         picture = it->second.texture.get();
-        rect = Rect(0, 0, static_cast<float>(picture->getPixelsWide()), static_cast<float>(picture->getPixelsHigh()));
+        rect = Rect(0, 0, static_cast<float>(picture->getPixelsWide()),
+                    static_cast<float>(picture->getPixelsHigh()));
         return true;
     }
     if (!texture) return false;
@@ -811,7 +830,8 @@ bool TMXTilesetInfo::tileForGid(uint32_t gid, Texture2D*& picture, Rect& rect) c
     const double x = double(margin) + double(column) * (tileSize.width + spacing);
     const double y = double(margin) + double(row) * (tileSize.height + spacing);
     // A tile that does not fit the picture would sample outside it.
-    if (x + tileSize.width > texture->getPixelsWide() || y + tileSize.height > texture->getPixelsHigh()) return false;
+    if (x + tileSize.width > texture->getPixelsWide() || y + tileSize.height > texture->getPixelsHigh())
+        return false;
     picture = texture.get();
     rect = Rect(static_cast<float>(x), static_cast<float>(y), tileSize.width, tileSize.height);
     return true;
@@ -832,7 +852,9 @@ void TMXMapInfo::clear() {
     _objectGroups.clear();
 }
 
-void TMXMapInfo::setFileReader(FileReader reader) { _reader = reader ? std::move(reader) : FileReader(readWholeFile); }
+void TMXMapInfo::setFileReader(FileReader reader) {
+    _reader = reader ? std::move(reader) : FileReader(readWholeFile);
+}
 
 bool TMXMapInfo::initWithTMXFile(const std::string& fullPath) {
     clear();
@@ -862,8 +884,9 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& folder) {
 TMXTilesetInfo* TMXMapInfo::tilesetForGid(uint32_t gid) const {
     gid &= TMXGid::ID;
     if (gid == 0) return nullptr;
-    auto it = std::upper_bound(_tilesets.begin(), _tilesets.end(), gid,
-                               [](uint32_t value, const RefPtr<TMXTilesetInfo>& ts) { return value < ts->firstGid; });
+    auto it = std::upper_bound(
+        _tilesets.begin(), _tilesets.end(), gid,
+        [](uint32_t value, const RefPtr<TMXTilesetInfo>& ts) { return value < ts->firstGid; });
     if (it == _tilesets.begin()) return nullptr;
     return (it - 1)->get();
 }

@@ -19,7 +19,7 @@ class Texture2D;
 struct TMXGid {
     static constexpr uint32_t FLIPPED_HORIZONTALLY = 0x80000000u;
     static constexpr uint32_t FLIPPED_VERTICALLY = 0x40000000u;
-    static constexpr uint32_t FLIPPED_DIAGONALLY = 0x20000000u;  // x/y swapped, before the other two
+    static constexpr uint32_t FLIPPED_DIAGONALLY = 0x20000000u;     // x/y swapped, before the other two
     static constexpr uint32_t ROTATED_HEXAGONAL_120 = 0x10000000u;  // hexagonal maps; stripped here too
     static constexpr uint32_t FLAGS = 0xF0000000u;
     static constexpr uint32_t ID = 0x0FFFFFFFu;
@@ -29,14 +29,14 @@ struct TMXGid {
 struct TMXLimits {
     static constexpr uint64_t MAX_LAYER_TILES = 16u * 1024 * 1024;
     static constexpr uint64_t MAX_MAP_TILES = 32u * 1024 * 1024;  // all layers together
-    static constexpr int MAX_TILE_SIDE = 65536;                  // pixels
-    static constexpr int MAX_GROUP_DEPTH = 64;                   // nested layer groups, class properties
+    static constexpr int MAX_TILE_SIDE = 65536;                   // pixels
+    static constexpr int MAX_GROUP_DEPTH = 64;                    // nested layer groups, class properties
     static constexpr size_t MAX_FILE_BYTES = 256u * 1024 * 1024;  // a .tmx.gz once inflated
 };
 
 // A tileset as the map or its .tsx file describes it, plus the pictures the map found for it.
 struct TMXTilesetInfo : public Ref {
-    struct TileImage {  // one tile of an image-collection tileset
+    struct TileImage {       // one tile of an image-collection tileset
         std::string source;  // as written
         std::string path;    // resolved; "" when not found
         Size size;           // as written; 0 when not given
@@ -48,17 +48,17 @@ struct TMXTilesetInfo : public Ref {
     Size tileSize;  // pixels
     int spacing = 0;
     int margin = 0;
-    Vec2 tileOffset;  // as written: x right, y down
-    int columns = 0;  // 0: from the picture's width
-    uint32_t tileCount = 0;  // 0: from the picture's size
+    Vec2 tileOffset;          // as written: x right, y down
+    int columns = 0;          // 0: from the picture's width
+    uint32_t tileCount = 0;   // 0: from the picture's size
     std::string imageSource;  // as written
     std::string imagePath;    // resolved; "" when not found
     Size imageSize;           // as written; 0 when not given
     bool hasTransparentColor = false;
     Color3B transparentColor;  // pixels of this colour are see-through
-    std::string sourceFile;  // the .tsx it came from, resolved; "" when embedded
-    bool loaded = true;      // false: its .tsx could not be read, so its tiles are lost
-    std::unordered_map<uint32_t, TileImage> tileImages;      // by local tile id
+    std::string sourceFile;    // the .tsx it came from, resolved; "" when embedded
+    bool loaded = true;        // false: its .tsx could not be read, so its tiles are lost
+    std::unordered_map<uint32_t, TileImage> tileImages;     // by local tile id
     std::unordered_map<uint32_t, ValueMap> tileProperties;  // by local tile id
     ValueMap properties;
 
@@ -75,10 +75,10 @@ struct TMXTilesetInfo : public Ref {
 // One tile layer, as read.
 struct TMXLayerInfo {
     std::string name;
-    int width = 0;   // tiles
-    int height = 0;  // tiles
+    int width = 0;                // tiles
+    int height = 0;               // tiles
     std::vector<uint32_t> tiles;  // row by row from the top left, flags included
-    float opacity = 1;  // 0..1, a group's included
+    float opacity = 1;            // 0..1, a group's included
     bool visible = true;
     Vec2 offset;  // pixels as written (y down), a group's included
     bool hasTint = false;
@@ -114,7 +114,7 @@ public:
     Size getTileSize() const { return _tileSize; }  // pixels
     const ValueMap& getProperties() const { return _properties; }
     const std::vector<RefPtr<TMXTilesetInfo>>& getTilesets() const { return _tilesets; }  // by first gid
-    std::vector<TMXLayerInfo>& getLayers() { return _layers; }  // in drawing order
+    std::vector<TMXLayerInfo>& getLayers() { return _layers; }                            // in drawing order
     const std::vector<TMXLayerInfo>& getLayers() const { return _layers; }
     const std::vector<RefPtr<TMXObjectGroup>>& getObjectGroups() const { return _objectGroups; }
     const std::string& getTMXFile() const { return _tmxFile; }

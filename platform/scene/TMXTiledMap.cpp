@@ -25,7 +25,8 @@ TMXTiledMap* makeMap(Init init) {
 Texture2D* keyed(Texture2D* texture, Color3B key) {
     Image image = texture->getImage();
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        if (image.rgba[i] == key.r && image.rgba[i + 1] == key.g && image.rgba[i + 2] == key.b) image.rgba[i + 3] = 0;
+        if (image.rgba[i] == key.r && image.rgba[i + 1] == key.g && image.rgba[i + 2] == key.b)
+            image.rgba[i + 3] = 0;
     }
     Texture2D* copy = Texture2D::createWithImage(std::move(image));
     if (copy) copy->setPath(texture->getPath());

@@ -105,6 +105,15 @@ TEST_F(ProgramTest, ARecordingReplaysWithItsSeedAndWindow) {
     EXPECT_EQ(replay.exitCode, 0) << replay.out;
 }
 
+TEST_F(ProgramTest, BackgroundStopsTheFrameLoopUntilForeground) {
+    const fs::path input = dir / "away.txt";
+    std::ofstream(input) << "10 app background\n40 app foreground\n";
+    Result r = runProgram(common() + " --frames 60 --input " + input.string());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    // 60 iterations of the loop, 30 of them spent in the background without a frame.
+    EXPECT_NE(r.out.find("{\"frames\":30,"), std::string::npos) << r.out;
+}
+
 TEST_F(ProgramTest, TheSaveFolderIsCreatedWhenMissing) {
     const fs::path save = dir / "deep" / "er" / "save";
     Result r = runProgram("--headless --frames 1 --save-dir " + save.string());

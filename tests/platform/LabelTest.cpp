@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,41 @@ TEST_F(LabelTest, GlyphsRasteriseFromTheirPageRectangles) {
     EXPECT_EQ(device.pixelAt(10, 4), Color4B(0, 255, 0, 255));
     EXPECT_EQ(device.pixelAt(15, 15), Color4B(0, 255, 0, 255));
     EXPECT_EQ(device.pixelAt(16, 10), Color4B(0, 0, 0, 255));
+}
+
+// The same glyphs baked on one page and spread over two draw the same picture.
+TEST_F(LabelTest, AMultiPageBakeDrawsLikeItsSinglePageTwin) {
+    const std::string text = "1234 + 567\n-890";
+    auto render = [&](const std::string& font, size_t& drawCalls, std::vector<int>& pages) {
+        Label* label = Label::createWithBMFont(kFonts + font, text, TextHAlignment::CENTER);
+        EXPECT_NE(label, nullptr);
+        if (!label) return Image();
+        for (size_t i = 0; i < label->getGlyphCount(); ++i)
+            pages.push_back(label->getGlyphPage(i));
+        label->setPosition(40, 20);
+        Renderer& renderer = Director::getInstance()->getRenderer();
+        label->visit(renderer, Transform::identity(), 0);
+        SoftwareRasterizer device(80, 40);
+        renderer.render(&device, {0, 0, 0, 255});
+        drawCalls = renderer.getDrawCallCount();
+        return device.getImage();
+    };
+    size_t singleCalls = 0, pagedCalls = 0;
+    std::vector<int> singlePages, pagedPages;
+    const Image single = render("dejavu_digits_16.fnt", singleCalls, singlePages);
+    const Image paged = render("dejavu_digits_16_paged.fnt", pagedCalls, pagedPages);
+    ASSERT_TRUE(single.valid());
+    ASSERT_TRUE(paged.valid());
+    EXPECT_EQ(singleCalls, 1u);
+    EXPECT_EQ(pagedCalls, 2u);
+    EXPECT_EQ(std::count(singlePages.begin(), singlePages.end(), 0), long(singlePages.size()));
+    EXPECT_GT(std::count(pagedPages.begin(), pagedPages.end(), 1), 0);
+    EXPECT_GT(std::count(pagedPages.begin(), pagedPages.end(), 0), 0);
+    int ink = 0;
+    for (size_t i = 0; i < single.rgba.size(); i += 4)
+        ink += single.rgba[i] > 0;
+    EXPECT_GT(ink, 100);
+    EXPECT_TRUE(single.rgba == paged.rgba);
 }
 
 // The baked font in a scene, through the frame loop, as the game will show it. The frame is kept

@@ -7,31 +7,13 @@
 #include "platform/actions/IntervalActions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Scene.h"
+#include "support/EngineTest.h"
 
 namespace {
 
 using namespace platform;
 
-class NodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::reset();
-        Director::getInstance()->getView().setFrameSize(640, 480);
-        Director::getInstance()->getView().setDesignResolutionSize(640, 480, ResolutionPolicy::SHOW_ALL);
-        Director::getInstance()->setAnimationInterval(static_cast<double>(1.0f / 60));
-    }
-    void TearDown() override { Director::reset(); }
-
-    Scene* runScene() {
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        frame();
-        return scene;
-    }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(nullptr);
-    }
-};
+using NodeTest = platform::testing::EngineTest;
 
 // Counts live instances, so that tests can see a node really went away.
 struct Counted : Node {
@@ -51,7 +33,7 @@ TEST_F(NodeTest, ChildrenDrawByZOrderThenArrival) {
     scene->addChild(b, 0);
     scene->addChild(c, 1);
     scene->addChild(behind, -1);
-    frame();
+    frames();
     EXPECT_LT(behind->getVisitOrder(), scene->getVisitOrder());  // behind its parent
     EXPECT_LT(scene->getVisitOrder(), b->getVisitOrder());
     EXPECT_LT(b->getVisitOrder(), a->getVisitOrder());
@@ -97,19 +79,19 @@ TEST_F(NodeTest, TimersAndActionsWaitUntilTheNodeRuns) {
     int ticks = 0;
     node->schedule([&](float) { ++ticks; }, 0, "tick");
     node->runAction(MoveBy::create(1.0f, {60, 0}));
-    frame(5);
+    frames(5);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(node->getPositionX(), 0);
     Scene* scene = runScene();
     scene->addChild(node.get());
-    frame(30);
+    frames(30);
     EXPECT_EQ(ticks, 30);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
     node->pause();
-    frame(10);
+    frames(10);
     EXPECT_EQ(ticks, 30);
     node->resume();
-    frame(30);
+    frames(30);
     EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
 }
 
@@ -129,11 +111,11 @@ TEST_F(NodeTest, CallbackMayRemoveItsOwnNodeAndOthers) {
         },
         0, "remove");
     other->runAction(RepeatForever::create(MoveBy::create(0.1f, {1, 0})));
-    frame();
+    frames();
     EXPECT_EQ(afterRemoval, 1);
     EXPECT_EQ(Counted::alive, 0);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    frame(3);  // nothing of the removed nodes runs any more
+    frames(3);  // nothing of the removed nodes runs any more
 }
 
 TEST_F(NodeTest, ActionCallbackMayReplaceTheRunningScene) {
@@ -147,12 +129,12 @@ TEST_F(NodeTest, ActionCallbackMayReplaceTheRunningScene) {
         EXPECT_EQ(Director::getInstance()->getRunningScene(), first);
     }),
                                       CallFunc::create([&] { ++laterCalls; })));
-    frame();
+    frames();
     EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
     EXPECT_FALSE(first->isRunning());
     EXPECT_TRUE(second->isRunning());
     EXPECT_EQ(laterCalls, 1);  // the rest of that frame's sequence still ran
-    frame(2);
+    frames(2);
     EXPECT_EQ(first->getNumberOfRunningActions(), 0u);  // cleaned up when replaced
 }
 
@@ -165,7 +147,7 @@ TEST_F(NodeTest, ExitRunsBeforeCleanupAndStopsEverything) {
     node->runAction(MoveBy::create(1, {10, 0}));
     RefPtr<Node> held = node;
     node->removeFromParentAndCleanup(true);
-    frame(5);
+    frames(5);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(node->isRunning());
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

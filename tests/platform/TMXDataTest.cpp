@@ -13,20 +13,19 @@ namespace {
 
 using namespace platform;
 
-std::vector<uint8_t> bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 TEST(Base64Test, DecodesPaddedUnpaddedAndWrappedText) {
     struct Case {
         const char* text;
         const char* decoded;
     } cases[] = {
-        {"", ""},
-        {"QQ==", "A"},
-        {"QUI=", "AB"},
-        {"QUJD", "ABC"},
-        {"QQ", "A"},  // padding left out
-        {"QUI", "AB"},
-        {"  QU\n JD\r\n\tREVG  ", "ABCDEF"},  // as the editor wraps it
+        {"", ""},       {"QQ==", "A"},
+        {"QUI=", "AB"}, {"QUJD", "ABC"},
+        {"QQ", "A"},                                          // padding left out
+        {"QUI", "AB"},  {"  QU\n JD\r\n\tREVG  ", "ABCDEF"},  // as the editor wraps it
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> out;
@@ -36,7 +35,8 @@ TEST(Base64Test, DecodesPaddedUnpaddedAndWrappedText) {
 }
 
 TEST(Base64Test, RejectsWhatIsNotBase64) {
-    for (const char* text : {"Q", "QUJDR", "QU=D", "QUJD=", "QQ=", "QQ===", "QU*D", "QUJD\x80", "====", "-_AA"}) {
+    for (const char* text :
+         {"Q", "QUJDR", "QU=D", "QUJD=", "QQ=", "QQ===", "QU*D", "QUJD\x80", "====", "-_AA"}) {
         std::vector<uint8_t> out{1, 2, 3};
         EXPECT_FALSE(base64Decode(text, out)) << text;
         EXPECT_TRUE(out.empty()) << text;
@@ -65,7 +65,8 @@ std::vector<uint8_t> zstdOf(const std::vector<uint8_t>& data) {
 
 std::vector<uint8_t> pattern(size_t n) {
     std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>((i * 7) ^ (i >> 8));
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>((i * 7) ^ (i >> 8));
     return v;
 }
 
@@ -73,10 +74,14 @@ class DecompressTest : public ::testing::TestWithParam<Compression> {
 protected:
     std::vector<uint8_t> pack(const std::vector<uint8_t>& data) const {
         switch (GetParam()) {
-            case Compression::ZLIB: return zlibOf(data, false);
-            case Compression::GZIP: return zlibOf(data, true);
-            case Compression::ZSTD: return zstdOf(data);
-            default: return data;
+            case Compression::ZLIB:
+                return zlibOf(data, false);
+            case Compression::GZIP:
+                return zlibOf(data, true);
+            case Compression::ZSTD:
+                return zstdOf(data);
+            default:
+                return data;
         }
     }
 };
@@ -115,9 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Methods, DecompressTest,
                          ::testing::Values(Compression::ZLIB, Compression::GZIP, Compression::ZSTD),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Compression::ZLIB: return std::string("zlib");
-                                 case Compression::GZIP: return std::string("gzip");
-                                 default: return std::string("zstd");
+                                 case Compression::ZLIB:
+                                     return std::string("zlib");
+                                 case Compression::GZIP:
+                                     return std::string("gzip");
+                                 default:
+                                     return std::string("zstd");
                              }
                          });
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -47,18 +48,11 @@ struct LoggingScene : Scene {
     }
 };
 
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public platform::testing::EngineTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        Director::getInstance()->getView().setFrameSize(640, 480);
-        Director::getInstance()->getView().setDesignResolutionSize(640, 480, ResolutionPolicy::SHOW_ALL);
-        Director::getInstance()->setAnimationInterval(static_cast<double>(1.0f / 60));
+        EngineTest::SetUp();
         g_log.clear();
-    }
-    void TearDown() override { Director::reset(); }
-    static void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(nullptr);
     }
     static void tap() {
         auto& events = Director::getInstance()->getEventDispatcher();
@@ -67,12 +61,12 @@ protected:
     }
     // Frames until the running scene is `scene`.
     static int framesUntilRunning(Scene* scene) {
-        int frames = 0;
-        while (Director::getInstance()->getRunningScene() != scene && frames < 1000) {
-            frame();
-            ++frames;
+        int count = 0;
+        while (Director::getInstance()->getRunningScene() != scene && count < 1000) {
+            frames();
+            ++count;
         }
-        return frames;
+        return count;
     }
 };
 
@@ -83,13 +77,13 @@ TEST_F(TransitionTest, ScenesHearTheirNoticesInOrderForEveryKind) {
         g_log.clear();
         RefPtr<LoggingScene> a = LoggingScene::create("a");
         Director::getInstance()->runWithScene(a);
-        frame();
+        frames();
         RefPtr<LoggingScene> b = LoggingScene::create("b");
         Scene* transition = kind == "fade"    ? static_cast<Scene*>(TransitionFade::create(0.5f, b))
                             : kind == "tiles" ? static_cast<Scene*>(TransitionFadeBL::create(0.5f, b))
                                               : static_cast<Scene*>(TransitionCrossFade::create(0.5f, b));
         Director::getInstance()->replaceScene(transition);
-        frame();
+        frames();
         EXPECT_EQ(g_log, (std::vector<std::string>{"a:enter", "a:entered", "a:leaving", "b:enter"}));
         // 0.5 s: the transition ends on its 30th frame, and the swap happens at that frame's end.
         EXPECT_EQ(framesUntilRunning(b), 30);
@@ -103,12 +97,12 @@ TEST_F(TransitionTest, ScenesHearTheirNoticesInOrderForEveryKind) {
 TEST_F(TransitionTest, NoTouchReachesAnySceneDuringAReplacement) {
     RefPtr<LoggingScene> a = LoggingScene::create("a");
     Director::getInstance()->runWithScene(a);
-    frame();
+    frames();
     tap();
     RefPtr<LoggingScene> b = LoggingScene::create("b");
     Director::getInstance()->replaceScene(TransitionFade::create(0.2f, b));
     tap();  // asked for, not yet shown
-    frame();
+    frames();
     tap();  // during the fade
     framesUntilRunning(b);
     tap();
@@ -122,11 +116,11 @@ TEST_F(TransitionTest, NoTouchReachesAnySceneDuringAReplacement) {
 TEST_F(TransitionTest, APlainReplacementAlsoHoldsInputUntilTheSwap) {
     RefPtr<LoggingScene> a = LoggingScene::create("a");
     Director::getInstance()->runWithScene(a);
-    frame();
+    frames();
     RefPtr<LoggingScene> b = LoggingScene::create("b");
     Director::getInstance()->replaceScene(b);
     tap();
-    frame();
+    frames();
     tap();
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a:touch"), 0);
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b:touch"), 1);
@@ -135,13 +129,13 @@ TEST_F(TransitionTest, APlainReplacementAlsoHoldsInputUntilTheSwap) {
 TEST_F(TransitionTest, AReplacementDuringATransitionEndsBothScenesCleanly) {
     RefPtr<LoggingScene> a = LoggingScene::create("a");
     Director::getInstance()->runWithScene(a);
-    frame();
+    frames();
     RefPtr<LoggingScene> b = LoggingScene::create("b");
     Director::getInstance()->replaceScene(TransitionCrossFade::create(1.0f, b));
-    frame(5);
+    frames(5);
     LoggingScene* c = LoggingScene::create("c");
     Director::getInstance()->replaceScene(c);
-    frame();
+    frames();
     EXPECT_EQ(Director::getInstance()->getRunningScene(), c);
     EXPECT_FALSE(a->isRunning());
     EXPECT_FALSE(b->isRunning());

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlImageCodec.h"
 #include "platform/core/Director.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/SoftwareRasterizer.h"
 
 namespace platform::sdl {
@@ -162,6 +163,11 @@ int run(Application& app, const RunOptions& options) {
                                          view.getViewportRect().origin.y);
                 const bool drawing = director->isAnimating();
                 loop.runIteration(&rasterizer);
+                if (drawing && loop.isFinished() && !options.screenshotPath.empty() &&
+                    !savePng(rasterizer.getImage(), options.screenshotPath)) {
+                    std::fprintf(stderr, "zentovale: cannot write the screenshot %s\n", options.screenshotPath.c_str());
+                    exitCode = 1;
+                }
                 if (drawing && w.texture) {
                     const Image& frame = rasterizer.getImage();
                     SDL_UpdateTexture(w.texture, nullptr, frame.rgba.data(), frame.width * 4);
