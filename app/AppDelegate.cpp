@@ -23,8 +23,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     platform::FileUtils& files = platform::FileUtils::getInstance();
     files.setSearchPaths({"resources/images-sd", "resources/images-sd/spritesheets", "resources/sounds/music",
-                          "resources/sounds/effect", "resources/levels", "resources/meta", "resources/fonts-hd",
-                          files.getWritablePath()});
+                          "resources/sounds/effect", "resources/levels", "resources/meta",
+                          "resources/fonts-hd", files.getWritablePath()});
 
     // The single-precision 1/60, widened: every frame's delta is exactly this.
     director->setAnimationInterval(static_cast<double>(1.0f / 60));

@@ -69,8 +69,8 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(text)) return false;
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
-                w > 8192 || h > 8192) {
+            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
                 error = "--window takes WIDTHxHEIGHT in pixels (64 to 8192), not '" + text + "'";
                 return false;
             }

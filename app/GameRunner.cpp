@@ -22,8 +22,10 @@ namespace ZENTOVALE {
 namespace {
 
 std::string defaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/zentovale/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zentovale/";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/zentovale/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/zentovale/";
     return "zentovale-save/";
 }
 

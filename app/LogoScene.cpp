@@ -12,7 +12,9 @@ namespace ZENTOVALE {
 
 using namespace platform;
 
-LogoScene* LogoScene::create() { return makeAutoreleased<LogoScene>(); }
+LogoScene* LogoScene::create() {
+    return makeAutoreleased<LogoScene>();
+}
 
 bool LogoScene::init() {
     if (!Scene::init()) return false;
@@ -54,8 +56,11 @@ bool LogoScene::init() {
         addChild(name, 3);
     }
 
-    if (ship) ship->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, {w / 2 + 194, h / 2 - 4})));
-    if (mask) mask->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, {w / 2 - 40, h / 2})));
+    if (ship)
+        ship->runAction(
+            Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, {w / 2 + 194, h / 2 - 4})));
+    if (mask)
+        mask->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, {w / 2 - 40, h / 2})));
     if (name) {
         name->runAction(FadeTo::create(0.4f, 255));
         name->runAction(EaseInOut::create(ScaleTo::create(0.4f, 1.0f), 2.0f));

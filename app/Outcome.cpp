@@ -26,8 +26,8 @@ std::string describeOutcome() {
     platform::Director* director = platform::Director::getInstance();
     platform::Scene* scene = director->getRunningScene();
     std::ostringstream out;
-    out << "{\"frames\":" << director->getTotalFrames()                                  //
-        << ",\"scene\":" << quoted(scene ? scene->getClassName() : "")                   //
+    out << "{\"frames\":" << director->getTotalFrames()                 //
+        << ",\"scene\":" << quoted(scene ? scene->getClassName() : "")  //
         << ",\"missing_pictures\":" << platform::TextureCache::getInstance().getMissingCount() << "}";
     return out.str();
 }

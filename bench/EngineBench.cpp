@@ -35,7 +35,8 @@ void buildIdleScene() {
 void BM_IdleFrame(benchmark::State& state) {
     buildIdleScene();
     Director* director = Director::getInstance();
-    for (auto _ : state) director->mainLoop(nullptr);
+    for (auto _ : state)
+        director->mainLoop(nullptr);
     Director::reset();
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);

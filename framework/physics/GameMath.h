@@ -12,7 +12,7 @@ namespace KORVELAB3 {
 // Small numeric helpers shared by the game. Random numbers come from the process-wide 48-bit
 // generator (lrand48), so one seed fixes every draw of a run.
 class GameMath {
-  public:
+public:
     // Draws randomRangeDistance makes before it settles for fewer points than asked.
     static constexpr int MAX_RANGE_DISTANCE_DRAWS = 10000;
 

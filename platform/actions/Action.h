@@ -12,7 +12,7 @@ class Node;
 // An action may be stopped (and its target destroyed) from inside its own step, by a call-back
 // it runs; after stop() the target is null, and composite actions notice it before they go on.
 class Action : public Ref {
-  public:
+public:
     static constexpr int INVALID_TAG = -1;
 
     virtual void startWithTarget(Node* target);
@@ -30,7 +30,7 @@ class Action : public Ref {
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
-  protected:
+protected:
     Action() = default;
     // Changes whenever the action starts or stops. A composite action compares it before and
     // after stepping a part, to notice that a call-back stopped or restarted it meanwhile.
@@ -39,7 +39,7 @@ class Action : public Ref {
     Node* _target = nullptr;  // not retained: the node's removal stops its actions
     int _tag = INVALID_TAG;
 
-  private:
+private:
     unsigned _runId = 0;
 };
 
@@ -49,7 +49,7 @@ class Action : public Ref {
 // applies its dt (one frame of a 1-s move shows progress 1/60), and stepWithLeftover() returns the
 // time that ran past the end so that a sequence or a repeat hands it to what comes next.
 class FiniteTimeAction : public Action {
-  public:
+public:
     // An action whose elapsed time is within this of its duration has ended, so that 30 frames
     // of 1/60 s end a 0.5-s action whatever the rounding of the frame time.
     static constexpr double TIME_EPSILON = 1e-6;
@@ -67,7 +67,7 @@ class FiniteTimeAction : public Action {
     FiniteTimeAction* clone() const override { return nullptr; }
     FiniteTimeAction* reverse() const override { return nullptr; }
 
-  protected:
+protected:
     explicit FiniteTimeAction(float duration) : _duration(duration > 0 ? duration : 0) {}
     float _duration = 0;
     double _elapsed = 0;

@@ -10,7 +10,7 @@ class Node;
 // Runs every node's actions once a frame, in the order they were added. Removing an action or
 // a whole target while actions are running (from a call-back) is safe.
 class ActionManager {
-  public:
+public:
     ActionManager();
     ~ActionManager();
 
@@ -28,7 +28,7 @@ class ActionManager {
 
     void update(float dt);
 
-  private:
+private:
     struct Impl;
     Impl* _impl;
 };

@@ -13,7 +13,7 @@ class SpriteFrame;
 // A frame animation: sprite frames (retained), each shown for one unit of `delayPerUnit`
 // seconds, played `loops` times. A frame that should stay longer is added several times.
 class Animation : public Ref {
-  public:
+public:
     static Animation* create();
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops = 1);
 
@@ -33,7 +33,7 @@ class Animation : public Ref {
     float getDuration() const { return float(double(_delayPerUnit) * _frames.size()); }
     Animation* clone() const;
 
-  private:
+private:
     Animation() = default;
     std::vector<RefPtr<SpriteFrame>> _frames;
     float _delayPerUnit = 0;
@@ -45,7 +45,7 @@ class Animation : public Ref {
 // i x delayPerUnit on, and the last frame stays at the end. Targets that are not sprites are left
 // alone. Null for a null animation.
 class Animate : public FiniteTimeAction {
-  public:
+public:
     static Animate* create(Animation* animation);
 
     void startWithTarget(Node* target) override;
@@ -58,7 +58,7 @@ class Animate : public FiniteTimeAction {
     // Index of the frame shown last, or -1 before the first.
     int getCurrentFrameIndex() const { return _currentFrame; }
 
-  protected:
+protected:
     explicit Animate(Animation* animation);
 
     RefPtr<Animation> _animation;

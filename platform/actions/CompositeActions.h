@@ -17,7 +17,7 @@ namespace platform {
 
 // Runs actions one after the other. An empty sequence ends at once.
 class Sequence : public FiniteTimeAction {
-  public:
+public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);  // null entries are skipped
     template <class... Actions,
               class = std::enable_if_t<(std::is_convertible_v<Actions, FiniteTimeAction*> && ...)>>
@@ -34,7 +34,7 @@ class Sequence : public FiniteTimeAction {
 
     size_t getActionCount() const { return _actions.size(); }
 
-  protected:
+protected:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
     double advance(double dt);
 
@@ -46,7 +46,7 @@ class Sequence : public FiniteTimeAction {
 
 // Runs actions side by side; it ends with the longest one. Each part stops as it ends.
 class Spawn : public FiniteTimeAction {
-  public:
+public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);  // null entries are skipped
     template <class... Actions,
               class = std::enable_if_t<(std::is_convertible_v<Actions, FiniteTimeAction*> && ...)>>
@@ -60,7 +60,7 @@ class Spawn : public FiniteTimeAction {
     void update(float t) override;
     Spawn* clone() const override;
 
-  protected:
+protected:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
     double advance(double dt);
 
@@ -70,7 +70,7 @@ class Spawn : public FiniteTimeAction {
 
 // Runs an action `times` times in a row (0: ends at once). Null for a null action.
 class Repeat : public FiniteTimeAction {
-  public:
+public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
     void startWithTarget(Node* target) override;
@@ -83,7 +83,7 @@ class Repeat : public FiniteTimeAction {
     FiniteTimeAction* getInnerAction() const { return _inner.get(); }
     unsigned getTimes() const { return _times; }
 
-  protected:
+protected:
     Repeat(FiniteTimeAction* action, unsigned times);
     double advance(double dt);
 
@@ -97,7 +97,7 @@ class Repeat : public FiniteTimeAction {
 // Runs an action again and again; never ends (its duration is infinite, so a sequence never gets
 // past it). An inner action of no duration runs once a frame. Null for a null action.
 class RepeatForever : public FiniteTimeAction {
-  public:
+public:
     static RepeatForever* create(FiniteTimeAction* action);
 
     void startWithTarget(Node* target) override;
@@ -110,7 +110,7 @@ class RepeatForever : public FiniteTimeAction {
 
     FiniteTimeAction* getInnerAction() const { return _inner.get(); }
 
-  protected:
+protected:
     explicit RepeatForever(FiniteTimeAction* action);
 
     RefPtr<FiniteTimeAction> _inner;

@@ -9,7 +9,7 @@ namespace platform {
 // A rate of 2 is quadratic; a rate that is not positive counts as 1 (no easing).
 // create() returns null for a null action.
 class EaseRateAction : public FiniteTimeAction {
-  public:
+public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -19,39 +19,39 @@ class EaseRateAction : public FiniteTimeAction {
     // The eased progress of t in 0..1; 0 and 1 map onto themselves.
     virtual double ease(double t) const = 0;
 
-  protected:
+protected:
     EaseRateAction(FiniteTimeAction* action, float rate);
     RefPtr<FiniteTimeAction> _inner;
     float _rate;
 };
 
 class EaseIn : public EaseRateAction {
-  public:
+public:
     static EaseIn* create(FiniteTimeAction* action, float rate);
     double ease(double t) const override;
     EaseIn* clone() const override;
 
-  protected:
+protected:
     using EaseRateAction::EaseRateAction;
 };
 
 class EaseOut : public EaseRateAction {
-  public:
+public:
     static EaseOut* create(FiniteTimeAction* action, float rate);
     double ease(double t) const override;
     EaseOut* clone() const override;
 
-  protected:
+protected:
     using EaseRateAction::EaseRateAction;
 };
 
 class EaseInOut : public EaseRateAction {
-  public:
+public:
     static EaseInOut* create(FiniteTimeAction* action, float rate);
     double ease(double t) const override;
     EaseInOut* clone() const override;
 
-  protected:
+protected:
     using EaseRateAction::EaseRateAction;
 };
 

@@ -11,10 +11,10 @@ namespace platform {
 // An action of no duration: it does its work on its first step and ends there, so within a
 // sequence it runs in the frame the previous part ended.
 class ActionInstant : public FiniteTimeAction {
-  public:
+public:
     void update(float t) final;
 
-  protected:
+protected:
     ActionInstant() : FiniteTimeAction(0) {}
     // The work. The target may be gone afterwards (RemoveSelf, call-backs).
     virtual void execute() = 0;
@@ -22,12 +22,12 @@ class ActionInstant : public FiniteTimeAction {
 
 // Calls a function. The function may do anything to the target, even remove it.
 class CallFunc : public ActionInstant {
-  public:
+public:
     static CallFunc* create(std::function<void()> function);
     CallFunc* clone() const override;
     CallFunc* reverse() const override;  // the same call
 
-  protected:
+protected:
     explicit CallFunc(std::function<void()> function) : _function(std::move(function)) {}
     void execute() override;
     std::function<void()> _function;
@@ -35,68 +35,68 @@ class CallFunc : public ActionInstant {
 
 // Calls a function with the node that runs the action.
 class CallFuncN : public ActionInstant {
-  public:
+public:
     static CallFuncN* create(std::function<void(Node*)> function);
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;  // the same call
 
-  protected:
+protected:
     explicit CallFuncN(std::function<void(Node*)> function) : _function(std::move(function)) {}
     void execute() override;
     std::function<void(Node*)> _function;
 };
 
 class Show : public ActionInstant {
-  public:
+public:
     static Show* create();
     Show* clone() const override;
     ActionInstant* reverse() const override;  // Hide
 
-  protected:
+protected:
     Show() = default;
     void execute() override;
 };
 
 class Hide : public ActionInstant {
-  public:
+public:
     static Hide* create();
     Hide* clone() const override;
     ActionInstant* reverse() const override;  // Show
 
-  protected:
+protected:
     Hide() = default;
     void execute() override;
 };
 
 class ToggleVisibility : public ActionInstant {
-  public:
+public:
     static ToggleVisibility* create();
     ToggleVisibility* clone() const override;
     ToggleVisibility* reverse() const override;
 
-  protected:
+protected:
     ToggleVisibility() = default;
     void execute() override;
 };
 
 // Takes the target out of its parent with cleanup (its actions and timers stop).
 class RemoveSelf : public ActionInstant {
-  public:
+public:
     static RemoveSelf* create();
     RemoveSelf* clone() const override;
 
-  protected:
+protected:
     RemoveSelf() = default;
     void execute() override;
 };
 
 // Sets the target's position.
 class Place : public ActionInstant {
-  public:
+public:
     static Place* create(Vec2 position);
     Place* clone() const override;
 
-  protected:
+protected:
     explicit Place(Vec2 position) : _position(position) {}
     void execute() override;
     Vec2 _position;

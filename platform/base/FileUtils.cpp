@@ -26,11 +26,17 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setDataRoot(const std::string& dir) { _dataRoot = withSlash(dir); }
+void FileUtils::setDataRoot(const std::string& dir) {
+    _dataRoot = withSlash(dir);
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+}
 
-void FileUtils::addSearchPath(const std::string& path) { _searchPaths.push_back(path); }
+void FileUtils::addSearchPath(const std::string& path) {
+    _searchPaths.push_back(path);
+}
 
 std::string FileUtils::resolveSearchPath(const std::string& path) const {
     return withSlash(isAbsolutePath(path) ? path : _dataRoot + path);
@@ -48,7 +54,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return isRegularFile(candidate) ? candidate : "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     auto data = getDataFromFile(filename);

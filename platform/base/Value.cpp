@@ -59,9 +59,12 @@ bool Value::asBool() const {
         case Type::BOOLEAN:
         case Type::INTEGER:
         case Type::FLOAT:
-        case Type::DOUBLE: return _number != 0;
-        case Type::STRING: return !(_string.empty() || _string == "0" || _string == "false");
-        default: return false;
+        case Type::DOUBLE:
+            return _number != 0;
+        case Type::STRING:
+            return !(_string.empty() || _string == "0" || _string == "false");
+        default:
+            return false;
     }
 }
 
@@ -70,9 +73,12 @@ double Value::asDouble() const {
         case Type::BOOLEAN:
         case Type::INTEGER:
         case Type::FLOAT:
-        case Type::DOUBLE: return _number;
-        case Type::STRING: return std::strtod(_string.c_str(), nullptr);
-        default: return 0;
+        case Type::DOUBLE:
+            return _number;
+        case Type::STRING:
+            return std::strtod(_string.c_str(), nullptr);
+        default:
+            return 0;
     }
 }
 
@@ -81,25 +87,35 @@ int Value::asInt() const {
     return static_cast<int>(asDouble());
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 std::string Value::asString() const {
     switch (_type) {
-        case Type::STRING: return _string;
-        case Type::BOOLEAN: return _number != 0 ? "true" : "false";
-        case Type::INTEGER: return std::to_string(static_cast<long long>(_number));
+        case Type::STRING:
+            return _string;
+        case Type::BOOLEAN:
+            return _number != 0 ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(static_cast<long long>(_number));
         case Type::FLOAT:
         case Type::DOUBLE: {
             std::ostringstream out;
             out << _number;
             return out.str();
         }
-        default: return "";
+        default:
+            return "";
     }
 }
 
-const ValueVector& Value::asValueVector() const { return _vector ? *_vector : kEmptyVector; }
-const ValueMap& Value::asValueMap() const { return _map ? *_map : kEmptyMap; }
+const ValueVector& Value::asValueVector() const {
+    return _vector ? *_vector : kEmptyVector;
+}
+const ValueMap& Value::asValueMap() const {
+    return _map ? *_map : kEmptyMap;
+}
 
 ValueVector& Value::asValueVector() {
     if (!_vector) *this = Value(ValueVector{});

@@ -48,7 +48,9 @@ Director::Director()
 
 Director::~Director() = default;
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
@@ -57,8 +59,12 @@ void Director::replaceScene(Scene* scene) {
     _eventDispatcher->setEnabled(false);
 }
 
-void Director::pause() { _paused = true; }
-void Director::resume() { _paused = false; }
+void Director::pause() {
+    _paused = true;
+}
+void Director::resume() {
+    _paused = false;
+}
 
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(_nextScene);

@@ -48,7 +48,7 @@ struct EventDispatcher::Impl {
 // Defers dropping removed listeners until the outermost dispatch (or bulk change) ends, so that
 // nothing a handler does frees what the dispatch is walking.
 class EventDispatcher::DispatchScope {
-  public:
+public:
     explicit DispatchScope(EventDispatcher& dispatcher) : _dispatcher(dispatcher) {
         ++_dispatcher._impl->dispatchDepth;
     }
@@ -58,7 +58,7 @@ class EventDispatcher::DispatchScope {
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 
-  private:
+private:
     EventDispatcher& _dispatcher;
 };
 

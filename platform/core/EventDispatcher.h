@@ -14,22 +14,22 @@ class Node;
 enum class KeyCode { NONE = 0, BACK = 6, BACKSPACE = 7 };
 
 class Event {
-  public:
+public:
     void stopPropagation() { _stopped = true; }
     bool isStopped() const { return _stopped; }
 
-  private:
+private:
     bool _stopped = false;
 };
 
 class EventListener : public Ref {
-  public:
+public:
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
     // The node whose scene-graph position orders this listener (null for fixed priority).
     Node* getAssociatedNode() const { return _node; }
 
-  protected:
+protected:
     friend class EventDispatcher;
     EventListener() = default;
     bool _enabled = true;
@@ -44,7 +44,7 @@ class EventListener : public Ref {
 // One touch at a time: onTouchBegan claims a touch by returning true, and then alone receives
 // its moves, end or cancel. A swallowing listener that claims a touch hides it from the rest.
 class EventListenerTouchOneByOne : public EventListener {
-  public:
+public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
@@ -54,19 +54,19 @@ class EventListenerTouchOneByOne : public EventListener {
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-  private:
+private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() = default;
     bool _swallow = false;
 };
 
 class EventListenerKeyboard : public EventListener {
-  public:
+public:
     static EventListenerKeyboard* create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-  private:
+private:
     EventListenerKeyboard() = default;
 };
 
@@ -77,7 +77,7 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 // Listeners of nodes that are paused, hidden from the running scene or not running get nothing.
 // Adding or removing listeners from inside a handler is safe: changes apply after the dispatch.
 class EventDispatcher {
-  public:
+public:
     EventDispatcher();
     ~EventDispatcher();
 
@@ -101,7 +101,7 @@ class EventDispatcher {
     // registered hears it, whatever state its node is in.
     void cancelAllTouches();
 
-  private:
+private:
     struct Impl;
     struct Candidate;
     class DispatchScope;

@@ -41,8 +41,12 @@ void FrameLoop::dispatch(const InputEvent& event) {
             events.dispatchKey(event.key, true);
             events.dispatchKey(event.key, false);
             break;
-        case InputEvent::Kind::BACKGROUND: _app.applicationDidEnterBackground(); break;
-        case InputEvent::Kind::FOREGROUND: _app.applicationWillEnterForeground(); break;
+        case InputEvent::Kind::BACKGROUND:
+            _app.applicationDidEnterBackground();
+            break;
+        case InputEvent::Kind::FOREGROUND:
+            _app.applicationWillEnterForeground();
+            break;
     }
     _recorder.record(event);
 }

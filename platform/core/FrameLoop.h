@@ -14,10 +14,10 @@ struct RunOptions {
     long long frames = -1;  // loop iterations before quitting; -1: until the game ends
     int windowWidth = 960;
     int windowHeight = 540;
-    std::string screenshotPath;        // the last frame, as PNG
-    std::vector<InputEvent> input;     // replayed at their frames
-    std::string recordPath;            // live and replayed events are written here
-    unsigned seed = 0;                 // written at the head of a recording
+    std::string screenshotPath;     // the last frame, as PNG
+    std::vector<InputEvent> input;  // replayed at their frames
+    std::string recordPath;         // live and replayed events are written here
+    unsigned seed = 0;              // written at the head of a recording
 };
 
 // The part of a frame loop both backends share: scripted and live input at the right

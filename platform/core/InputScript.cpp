@@ -37,7 +37,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         line = line.substr(0, line.find('#'));
         std::istringstream in(line);
         std::vector<std::string> words;
-        for (std::string w; in >> w;) words.push_back(w);
+        for (std::string w; in >> w;)
+            words.push_back(w);
         if (words.empty()) continue;
 
         if (words[0] == "seed") {
@@ -50,15 +51,16 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         if (words[0] == "window") {
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (words.size() != 2 || std::sscanf(words[1].c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
-                w <= 0 || h <= 0)
+            if (words.size() != 2 || std::sscanf(words[1].c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 ||
+                x != 'x' || w <= 0 || h <= 0)
                 return fail("expected 'window WxH'");
             window = std::make_pair(w, h);
             continue;
         }
 
         InputEvent event;
-        if (!parseFrame(words[0], event.frame)) return fail("expected a frame number, got '" + words[0] + "'");
+        if (!parseFrame(words[0], event.frame))
+            return fail("expected a frame number, got '" + words[0] + "'");
         if (!events.empty() && event.frame < events.back().frame) return fail("frames must not go backwards");
         if (words.size() < 2) return fail("expected an event after the frame number");
         const std::string& kind = words[1];
@@ -66,7 +68,7 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             double x = 0, y = 0;
             if (words.size() != 4 || !parseNumber(words[2], x) || !parseNumber(words[3], y))
                 return fail("expected '" + kind + " X Y'");
-            event.kind = kind == "down" ? InputEvent::Kind::TOUCH_DOWN
+            event.kind = kind == "down"   ? InputEvent::Kind::TOUCH_DOWN
                          : kind == "move" ? InputEvent::Kind::TOUCH_MOVE
                                           : InputEvent::Kind::TOUCH_UP;
             event.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -78,7 +80,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         } else if (kind == "app") {
             if (words.size() != 3 || (words[2] != "background" && words[2] != "foreground"))
                 return fail("expected 'app background' or 'app foreground'");
-            event.kind = words[2] == "background" ? InputEvent::Kind::BACKGROUND : InputEvent::Kind::FOREGROUND;
+            event.kind =
+                words[2] == "background" ? InputEvent::Kind::BACKGROUND : InputEvent::Kind::FOREGROUND;
         } else {
             return fail("unknown event '" + kind + "'");
         }
@@ -109,15 +112,20 @@ std::string formatInputEvent(const InputEvent& event) {
                                : event.kind == InputEvent::Kind::TOUCH_MOVE ? "move"
                                                                             : "up";
             // Enough digits that a replay lands on the same float.
-            std::snprintf(buffer, sizeof buffer, "%llu %s %.9g %.9g", frame, name, event.position.x, event.position.y);
+            std::snprintf(buffer, sizeof buffer, "%llu %s %.9g %.9g", frame, name, event.position.x,
+                          event.position.y);
             break;
         }
         case InputEvent::Kind::KEY:
             std::snprintf(buffer, sizeof buffer, "%llu key %s", frame,
                           event.key == KeyCode::BACK ? "back" : "backspace");
             break;
-        case InputEvent::Kind::BACKGROUND: std::snprintf(buffer, sizeof buffer, "%llu app background", frame); break;
-        case InputEvent::Kind::FOREGROUND: std::snprintf(buffer, sizeof buffer, "%llu app foreground", frame); break;
+        case InputEvent::Kind::BACKGROUND:
+            std::snprintf(buffer, sizeof buffer, "%llu app background", frame);
+            break;
+        case InputEvent::Kind::FOREGROUND:
+            std::snprintf(buffer, sizeof buffer, "%llu app foreground", frame);
+            break;
     }
     return buffer;
 }

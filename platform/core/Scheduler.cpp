@@ -24,8 +24,8 @@ bool Scheduler::hasAnything(void* target) const {
     return false;
 }
 
-void Scheduler::schedule(SchedulerCallback callback, void* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(SchedulerCallback callback, void* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
     if (Timer* existing = findTimer(key, target)) {
         existing->interval = interval;
         return;
@@ -52,7 +52,9 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     if (!_updating) purgeRemoved();
 }
 
-bool Scheduler::isScheduled(const std::string& key, void* target) const { return findTimer(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    return findTimer(key, target) != nullptr;
+}
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, SchedulerCallback callback) {
     for (const auto& entry : _updates) {
@@ -96,15 +98,23 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (const auto& timer : _timers) timer->removed = true;
-    for (const auto& entry : _updates) entry->removed = true;
+    for (const auto& timer : _timers)
+        timer->removed = true;
+    for (const auto& entry : _updates)
+        entry->removed = true;
     _pausedTargets.clear();
     if (!_updating) purgeRemoved();
 }
 
-void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
-void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
-bool Scheduler::isTargetPaused(void* target) const { return _pausedTargets.count(target) != 0; }
+void Scheduler::pauseTarget(void* target) {
+    _pausedTargets.insert(target);
+}
+void Scheduler::resumeTarget(void* target) {
+    _pausedTargets.erase(target);
+}
+bool Scheduler::isTargetPaused(void* target) const {
+    return _pausedTargets.count(target) != 0;
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_mainThreadMutex);
@@ -126,7 +136,8 @@ void Scheduler::runFunctionsFromOtherThreads() {
         std::lock_guard<std::mutex> lock(_mainThreadMutex);
         functions.swap(_mainThreadFunctions);
     }
-    for (auto& fn : functions) fn();
+    for (auto& fn : functions)
+        fn();
 }
 
 void Scheduler::update(float dt) {

@@ -33,7 +33,8 @@ public:
     // `paused` applies to a target that has nothing scheduled yet.
     void schedule(SchedulerCallback callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(SchedulerCallback callback, void* target, float interval, bool paused, const std::string& key) {
+    void schedule(SchedulerCallback callback, void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0, paused, key);
     }
     void unschedule(const std::string& key, void* target);
@@ -87,8 +88,8 @@ private:
     void fire(Timer& timer);
     void purgeRemoved();
 
-    std::vector<std::unique_ptr<Timer>> _timers;          // in scheduling order
-    std::vector<std::unique_ptr<UpdateEntry>> _updates;   // by priority, then scheduling order
+    std::vector<std::unique_ptr<Timer>> _timers;         // in scheduling order
+    std::vector<std::unique_ptr<UpdateEntry>> _updates;  // by priority, then scheduling order
     std::unordered_set<void*> _pausedTargets;
     float _timeScale = 1.0f;
     bool _updating = false;

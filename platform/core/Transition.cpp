@@ -18,7 +18,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     return true;
 }
 
-void TransitionScene::setOutScene(Scene* scene) { _outScene = scene; }
+void TransitionScene::setOutScene(Scene* scene) {
+    _outScene = scene;
+}
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
@@ -108,7 +110,9 @@ TransitionFadeBL* TransitionFadeBL::create(float duration, Scene* scene) {
     return makeAutoreleased<TransitionFadeBL>(duration, scene);
 }
 
-bool TransitionFadeBL::init(float duration, Scene* scene) { return initWithDuration(duration, scene); }
+bool TransitionFadeBL::init(float duration, Scene* scene) {
+    return initWithDuration(duration, scene);
+}
 
 void TransitionFadeBL::draw(Renderer& renderer, const Transform& transform) {
     _inScene->visit(renderer, transform, 0);
@@ -116,7 +120,8 @@ void TransitionFadeBL::draw(Renderer& renderer, const Transform& transform) {
     const Size visible = Director::getInstance()->getVisibleSize();
     LayerComposite composite;
     composite.rows = TILE_ROWS;
-    composite.columns = std::max(1, static_cast<int>(std::lround(TILE_ROWS * visible.width / visible.height)));
+    composite.columns =
+        std::max(1, static_cast<int>(std::lround(TILE_ROWS * visible.width / visible.height)));
     composite.area = Rect(Director::getInstance()->getVisibleOrigin(), visible);
     // A front that sweeps from the top right corner (column + row = columns + rows) to the bottom
     // left one (0); each tile fades over two steps of the front.
@@ -137,7 +142,9 @@ TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
     return makeAutoreleased<TransitionCrossFade>(duration, scene);
 }
 
-bool TransitionCrossFade::init(float duration, Scene* scene) { return initWithDuration(duration, scene); }
+bool TransitionCrossFade::init(float duration, Scene* scene) {
+    return initWithDuration(duration, scene);
+}
 
 void TransitionCrossFade::draw(Renderer& renderer, const Transform& transform) {
     _inScene->visit(renderer, transform, 0);

@@ -22,9 +22,14 @@ void View::updateDesignResolution() {
     float sx = frame.width / design.width;
     float sy = frame.height / design.height;
     switch (_policy) {
-        case ResolutionPolicy::EXACT_FIT: break;
-        case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
-        case ResolutionPolicy::SHOW_ALL: sx = sy = std::min(sx, sy); break;
+        case ResolutionPolicy::EXACT_FIT:
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            sx = sy = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            sx = sy = std::min(sx, sy);
+            break;
         case ResolutionPolicy::FIXED_HEIGHT:
             sx = sy;
             design.width = frame.width / sx;
@@ -42,7 +47,8 @@ void View::updateDesignResolution() {
 }
 
 Size View::getVisibleSize() const {
-    if (_policy == ResolutionPolicy::NO_BORDER) return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+    if (_policy == ResolutionPolicy::NO_BORDER)
+        return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
     return _designSize;
 }
 

@@ -14,7 +14,7 @@ void setColor(Color4B color);
 void setLineWidth(float width);  // in points
 void setPointSize(float size);   // in points
 void setBlendFunc(BlendFunc blend);
-void resetState();               // white, width 1, point size 1, (source alpha, one minus source alpha)
+void resetState();  // white, width 1, point size 1, (source alpha, one minus source alpha)
 
 void line(Vec2 from, Vec2 to);
 void polyline(const Vec2* points, size_t count, bool closed);

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-ClippingNode* ClippingNode::create() { return makeAutoreleased<ClippingNode>(); }
+ClippingNode* ClippingNode::create() {
+    return makeAutoreleased<ClippingNode>();
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     ClippingNode* node = create();
@@ -12,7 +14,9 @@ ClippingNode* ClippingNode::create(Node* stencil) {
     return node;
 }
 
-bool ClippingNode::init() { return Node::init(); }
+bool ClippingNode::init() {
+    return Node::init();
+}
 
 void ClippingNode::setStencil(Node* stencil) {
     if (_stencil == stencil) return;

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -13,7 +15,9 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create() { return makeAutoreleased<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return makeAutoreleased<LayerColor>();
+}
 
 LayerColor* LayerColor::create(Color4B color) {
     Size size = Director::getInstance()->getWinSize();
@@ -46,9 +50,10 @@ bool LayerColor::initWithColor(Color4B color, float width, float height) {
 void LayerColor::draw(Renderer& renderer, const Transform& transform, uint32_t /*flags*/) {
     const Color4B c{getDisplayedColor(), getDisplayedOpacity()};
     const float w = _contentSize.width, h = _contentSize.height;
-    const Vertex quad[4] = {
-        {transform.apply({0, h}), c}, {transform.apply({0, 0}), c}, {transform.apply({w, h}), c},
-        {transform.apply({w, 0}), c}};
+    const Vertex quad[4] = {{transform.apply({0, h}), c},
+                            {transform.apply({0, 0}), c},
+                            {transform.apply({w, h}), c},
+                            {transform.apply({w, 0}), c}};
     renderer.addQuad(_globalZOrder, nullptr, _blend, quad);
 }
 

@@ -22,7 +22,9 @@ unsigned g_visitCounter = 0;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::Node() : _orderOfArrival(++g_orderOfArrival) {}
 
@@ -39,9 +41,13 @@ Node::~Node() {
 
 // --- children ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0, child ? child->_tag : INVALID_TAG); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0, child ? child->_tag : INVALID_TAG);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->_tag : INVALID_TAG); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->_tag : INVALID_TAG);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child->_parent || child == this) return;
@@ -81,7 +87,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!_children.empty()) removeChild(_children.back(), cleanup);
+    while (!_children.empty())
+        removeChild(_children.back(), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -104,7 +111,8 @@ Node* Node::getChildByName(const std::string& name) const {
 
 Scene* Node::getScene() const {
     const Node* node = this;
-    while (node->_parent) node = node->_parent;
+    while (node->_parent)
+        node = node->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
 
@@ -154,7 +162,9 @@ void Node::setContentSize(Size size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
@@ -162,8 +172,12 @@ void Node::setScale(float scaleX, float scaleY) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, _scaleY); }
-void Node::setScaleY(float scaleY) { setScale(_scaleX, scaleY); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, _scaleY);
+}
+void Node::setScaleY(float scaleY) {
+    setScale(_scaleX, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
@@ -192,17 +206,25 @@ const Transform& Node::getNodeToParentTransform() const {
 
 Transform Node::getNodeToWorldTransform() const {
     Transform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
-Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - _anchorPointInPoints; }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
 
 Rect Node::getBoundingBox() const {
     const Transform& t = getNodeToParentTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({_contentSize.width, 0}), t.apply({0, _contentSize.height}),
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({_contentSize.width, 0}),
+                             t.apply({0, _contentSize.height}),
                              t.apply({_contentSize.width, _contentSize.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
@@ -224,7 +246,8 @@ void Node::setOpacity(uint8_t opacity) {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     if (_cascadeOpacity) {
-        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(_displayedOpacity);
     }
 }
 
@@ -238,36 +261,55 @@ void Node::updateDisplayedColor(Color3B parentColor) {
                        static_cast<uint8_t>(_realColor.g * parentColor.g / 255),
                        static_cast<uint8_t>(_realColor.b * parentColor.b / 255)};
     if (_cascadeColor) {
-        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+        for (Node* child : _children)
+            child->updateDisplayedColor(_displayedColor);
     }
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     _cascadeOpacity = enabled;
-    for (Node* child : _children) child->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     _cascadeColor = enabled;
-    for (Node* child : _children) child->updateDisplayedColor(enabled ? _displayedColor : Color3B::WHITE);
+    for (Node* child : _children)
+        child->updateDisplayedColor(enabled ? _displayedColor : Color3B::WHITE);
 }
 
 // --- actions and timers -----------------------------------------------------------------------
 
-Scheduler& Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager& Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher& Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler& Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager& Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher& Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 Action* Node::runAction(Action* action) {
     if (action) getActionManager().addAction(action, this, !_running);
     return action;
 }
 
-void Node::stopAction(Action* action) { getActionManager().removeAction(action); }
-void Node::stopAllActions() { getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopActionByTag(int tag) { getActionManager().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager().getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return getActionManager().getNumberOfRunningActionsInTarget(this); }
+void Node::stopAction(Action* action) {
+    getActionManager().removeAction(action);
+}
+void Node::stopAllActions() {
+    getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager().getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return getActionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::schedule(SchedulerCallback callback, float interval, const std::string& key) {
     getScheduler().schedule(std::move(callback), this, interval, !_running, key);
@@ -282,15 +324,23 @@ void Node::scheduleOnce(SchedulerCallback callback, float delay, const std::stri
     getScheduler().schedule(std::move(callback), this, 0, 0, delay, !_running, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return getScheduler().isScheduled(key, const_cast<Node*>(this)); }
+void Node::unschedule(const std::string& key) {
+    getScheduler().unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler().isScheduled(key, const_cast<Node*>(this));
+}
 
 void Node::scheduleUpdate(int priority) {
     getScheduler().scheduleUpdate(this, priority, !_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
-void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleUpdate() {
+    getScheduler().unscheduleUpdate(this);
+}
+void Node::unscheduleAllCallbacks() {
+    getScheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     getScheduler().pauseTarget(this);
@@ -343,12 +393,15 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     std::vector<RefPtr<Node>> children(_children.begin(), _children.end());
-    for (auto& child : children) child->cleanup();
+    for (auto& child : children)
+        child->cleanup();
 }
 
 // --- rendering --------------------------------------------------------------------------------
 
-void Node::resetVisitOrder() { g_visitCounter = 0; }
+void Node::resetVisitOrder() {
+    g_visitCounter = 0;
+}
 
 void Node::visitChildrenRange(Renderer& renderer, const Transform& transform, uint32_t flags, bool behind) {
     for (Node* child : _children) {

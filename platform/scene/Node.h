@@ -105,7 +105,7 @@ public:
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;  // relative to the anchor point
-    Rect getBoundingBox() const;                        // in the parent's space
+    Rect getBoundingBox() const;                       // in the parent's space
 
     // Actions.
     Action* runAction(Action* action);

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return makeAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance().addImage(filename);
@@ -52,7 +54,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return createWithSpriteFrame(frame);
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect(), false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -71,7 +75,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
     _rectRotated = rotated;
     setContentSize(untrimmedSize);
     _unflippedOffset = Vec2::ZERO;
-    _offsetPosition = {(untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2};
+    _offsetPosition = {(untrimmedSize.width - rect.size.width) / 2,
+                       (untrimmedSize.height - rect.size.height) / 2};
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -102,7 +107,8 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (_frame && isFrameDisplayed(_frame.get())) return _frame.get();
     if (!_texture) return nullptr;
-    auto* frame = SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset, _contentSize);
+    auto* frame =
+        SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset, _contentSize);
     return frame;
 }
 

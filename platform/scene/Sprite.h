@@ -50,7 +50,6 @@ public:
     Sprite() = default;
 
 protected:
-
     RefPtr<Texture2D> _texture;
     RefPtr<SpriteFrame> _frame;  // the frame last set, if any
     Rect _rect;

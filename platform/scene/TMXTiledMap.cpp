@@ -58,14 +58,15 @@ bool TMXTiledMap::initMap(const std::string& tmxFile) {
     if (fullPath.empty()) return false;
     TMXMapInfo info;
     if (!info.initWithTMXFile(fullPath)) return false;
+    if (!initWithMapInfo(info)) return false;
     _tmxFile = fullPath;
-    return build(info);
+    return true;
 }
 
 bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& resourcePath) {
     reset();
     TMXMapInfo info;
-    return info.initWithXML(xml, resourcePath) && build(info);
+    return info.initWithXML(xml, resourcePath) && initWithMapInfo(info);
 }
 
 void TMXTiledMap::reset() {
@@ -100,7 +101,9 @@ void TMXTiledMap::loadPictures() {
     }
 }
 
-bool TMXTiledMap::build(TMXMapInfo& info) {
+bool TMXTiledMap::initWithMapInfo(TMXMapInfo& info) {
+    reset();
+    if (info.getMapSize().width <= 0 || info.getTileSize().width <= 0) return false;  // not read, or failed
     _mapSize = info.getMapSize();
     _tileSize = info.getTileSize();
     _properties = info.getProperties();

@@ -24,6 +24,8 @@ public:
     // False (and an empty node) for a map that is missing or malformed.
     bool initMap(const std::string& tmxFile);
     bool initWithXML(const std::string& xml, const std::string& resourcePath);
+    // From a map already read (its layers' tiles are moved out of `info`).
+    bool initWithMapInfo(TMXMapInfo& info);
 
     Size getMapSize() const { return _mapSize; }    // tiles
     Size getTileSize() const { return _tileSize; }  // pixels
@@ -44,7 +46,6 @@ public:
 
 private:
     void reset();
-    bool build(TMXMapInfo& info);
     void loadPictures();
 
     std::string _tmxFile;

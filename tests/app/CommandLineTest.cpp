@@ -25,7 +25,8 @@ Result runProgram(const std::string& arguments) {
     if (!pipe) return result;
     std::array<char, 4096> buffer{};
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -53,8 +54,9 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(ok.seed, 7u);
 
     const std::vector<std::vector<const char*>> bad = {
-        {"zentovale", "--frames", "-1"}, {"zentovale", "--frames", "ten"}, {"zentovale", "--window", "640"},
-        {"zentovale", "--window", "10x10"}, {"zentovale", "--seed"},      {"zentovale", "--fly"},
+        {"zentovale", "--frames", "-1"},  {"zentovale", "--frames", "ten"},
+        {"zentovale", "--window", "640"}, {"zentovale", "--window", "10x10"},
+        {"zentovale", "--seed"},          {"zentovale", "--fly"},
     };
     for (const auto& argv : bad) {
         ZENTOVALE::CommandLine options;
@@ -92,15 +94,15 @@ TEST_F(ProgramTest, ARecordingReplaysWithItsSeedAndWindow) {
     const fs::path input = dir / "in.txt";
     const fs::path record = dir / "rec.txt";
     std::ofstream(input) << "5 down 100 100\n6 move 110 100\n7 up 120 100\n9 key back\n";
-    Result first =
-        runProgram(common() + " --frames 20 --seed 99 --window 800x600 --input " + input.string() + " --record " +
-                   record.string());
+    Result first = runProgram(common() + " --frames 20 --seed 99 --window 800x600 --input " + input.string() +
+                              " --record " + record.string());
     ASSERT_EQ(first.exitCode, 0) << first.out;
     std::ifstream in(record);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("seed 99\n"), std::string::npos);
     EXPECT_NE(text.find("window 800x600\n"), std::string::npos);
-    EXPECT_NE(text.find("5 down 100 100\n6 move 110 100\n7 up 120 100\n9 key back\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("5 down 100 100\n6 move 110 100\n7 up 120 100\n9 key back\n"), std::string::npos)
+        << text;
     Result replay = runProgram(common() + " --frames 20 --input " + record.string());
     EXPECT_EQ(replay.exitCode, 0) << replay.out;
 }

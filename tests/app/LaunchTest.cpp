@@ -32,7 +32,8 @@ protected:
         ASSERT_TRUE(app.applicationDidFinishLaunching());
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(nullptr);
+        for (int i = 0; i < n; ++i)
+            Director::getInstance()->mainLoop(nullptr);
     }
     Sprite* sprite(Node* parent, int z) {
         for (Node* child : parent->getChildren()) {
@@ -54,10 +55,11 @@ TEST_F(LaunchTest, SetsTheViewTheFrameIntervalAndTheSearchPaths) {
     EXPECT_NEAR(director->getVisibleSize().width, 853.33f, 0.01f);
     EXPECT_EQ(director->getContentScaleFactor(), 1.0f);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 0.01666666753590107);
-    const std::vector<std::string> expected = {"resources/images-sd",    "resources/images-sd/spritesheets",
-                                               "resources/sounds/music", "resources/sounds/effect",
-                                               "resources/levels",       "resources/meta",
-                                               "resources/fonts-hd",     FileUtils::getInstance().getWritablePath()};
+    const std::vector<std::string> expected = {
+        "resources/images-sd",    "resources/images-sd/spritesheets",
+        "resources/sounds/music", "resources/sounds/effect",
+        "resources/levels",       "resources/meta",
+        "resources/fonts-hd",     FileUtils::getInstance().getWritablePath()};
     EXPECT_EQ(FileUtils::getInstance().getSearchPaths(), expected);
 }
 

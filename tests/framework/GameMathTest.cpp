@@ -32,7 +32,7 @@ void primeNextDraw(uint32_t value) {
 constexpr uint32_t kLargestDraw = 0x7FFFFFFF;
 
 class GameMathTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { GameMath::clearFixedSeed(); }
 };
 

@@ -21,7 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Drives actions with an ActionManager of its own; nodes live in the director's world only for
 // their destructors and cleanup.
 class ActionsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Director::reset(); }
     void TearDown() override {
         manager.removeAllActions();
@@ -502,7 +502,7 @@ TEST_F(ActionsTest, ClonesRunIndependently) {
 
 // These use the director's action manager: node removal and cleanup stop actions there.
 class ActionCallbackTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Director::reset(); }
     void TearDown() override { Director::reset(); }
     ActionManager& manager() { return Director::getInstance()->getActionManager(); }

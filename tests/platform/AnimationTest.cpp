@@ -17,7 +17,7 @@ const float kFrame = static_cast<float>(1.0 / 60);
 
 // Frames of one small texture, told apart by their rectangles.
 class AnimationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         Image image;

@@ -18,16 +18,16 @@ using Log = std::vector<std::string>;
 
 // Tells when a node has actually been freed.
 class ProbeNode : public Node {
-  public:
+public:
     explicit ProbeNode(bool* destroyed) : _destroyed(destroyed) {}
     ~ProbeNode() override { *_destroyed = true; }
 
-  private:
+private:
     bool* _destroyed;
 };
 
 class EventDispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Director::reset();
         scene = Scene::create();

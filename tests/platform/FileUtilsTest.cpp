@@ -24,8 +24,8 @@ protected:
         savedRoot = files().getDataRoot();
         files().setDataRoot((root / "data").string());
         files().setWritablePath((root / "save").string());
-        files().setSearchPaths({"resources/images-sd", "resources/missing", "resources/levels",
-                                files().getWritablePath()});
+        files().setSearchPaths(
+            {"resources/images-sd", "resources/missing", "resources/levels", files().getWritablePath()});
     }
     void TearDown() override {
         files().setSearchPaths(saved);

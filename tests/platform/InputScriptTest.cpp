@@ -67,7 +67,8 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
 }
 
 TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
-    const auto path = std::filesystem::temp_directory_path() / ("zv-record-" + std::to_string(::getpid()) + ".txt");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("zv-record-" + std::to_string(::getpid()) + ".txt");
     std::vector<InputEvent> events = {
         {12, Kind::TOUCH_DOWN, {123.456789f, 0.1f}, platform::KeyCode::NONE},
         {13, Kind::TOUCH_MOVE, {1.0f / 3, 479.99f}, platform::KeyCode::NONE},
@@ -78,7 +79,8 @@ TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
     {
         platform::InputRecorder recorder;
         ASSERT_TRUE(recorder.open(path.string(), 77, 1280, 720));
-        for (const auto& e : events) recorder.record(e);
+        for (const auto& e : events)
+            recorder.record(e);
     }
     InputScript script;
     std::string error;

@@ -374,10 +374,12 @@ TEST_F(LabelTest, AMultiPageBakeDrawsLikeItsSinglePageTwin) {
     ASSERT_TRUE(single.valid());
     ASSERT_TRUE(paged.valid());
     EXPECT_EQ(singleCalls, 1u);
-    EXPECT_EQ(pagedCalls, 2u);
     EXPECT_EQ(std::count(singlePages.begin(), singlePages.end(), 0), long(singlePages.size()));
-    EXPECT_GT(std::count(pagedPages.begin(), pagedPages.end(), 1), 0);
-    EXPECT_GT(std::count(pagedPages.begin(), pagedPages.end(), 0), 0);
+    // One draw call per page the text uses.
+    std::sort(pagedPages.begin(), pagedPages.end());
+    const size_t pagesUsed = size_t(std::unique(pagedPages.begin(), pagedPages.end()) - pagedPages.begin());
+    EXPECT_GE(pagesUsed, 2u);
+    EXPECT_EQ(pagedCalls, pagesUsed);
     int ink = 0;
     for (size_t i = 0; i < single.rgba.size(); i += 4)
         ink += single.rgba[i] > 0;

@@ -124,10 +124,10 @@ TEST_F(NodeTest, ActionCallbackMayReplaceTheRunningScene) {
     Scene* second = Scene::create();
     int laterCalls = 0;
     first->runAction(Sequence::create(CallFunc::create([&] {
-        Director::getInstance()->replaceScene(second);
-        // The switch waits for the end of the frame.
-        EXPECT_EQ(Director::getInstance()->getRunningScene(), first);
-    }),
+                                          Director::getInstance()->replaceScene(second);
+                                          // The switch waits for the end of the frame.
+                                          EXPECT_EQ(Director::getInstance()->getRunningScene(), first);
+                                      }),
                                       CallFunc::create([&] { ++laterCalls; })));
     frames();
     EXPECT_EQ(Director::getInstance()->getRunningScene(), second);

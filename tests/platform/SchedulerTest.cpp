@@ -16,7 +16,8 @@ constexpr float kFrame = 1.0f / 60;
 int target1, target2;  // addresses used as scheduler targets
 
 void runFrames(Scheduler& s, int frames, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i) s.update(dt);
+    for (int i = 0; i < frames; ++i)
+        s.update(dt);
 }
 
 TEST(Scheduler, IntervalsFireAtMostOncePerFrameWithoutCatchUp) {
@@ -62,7 +63,8 @@ TEST(Scheduler, DelayAndRepeatCountFromTheDelay) {
     s.schedule([&](float) { firedOn.push_back(frame); }, &target1, 0, 0, 0.5f, false, "once");
     // Three times in all: after 0.1 s, then every 0.05 s.
     s.schedule([&](float) { firedOn.push_back(1000 + frame); }, &target2, 0.05f, 2, 0.1f, false, "thrice");
-    for (frame = 1; frame <= 60; ++frame) s.update(kFrame);
+    for (frame = 1; frame <= 60; ++frame)
+        s.update(kFrame);
     EXPECT_EQ(firedOn, (std::vector<int>{1006, 1009, 1012, 30}));
     EXPECT_FALSE(s.isScheduled("once", &target1));
     EXPECT_FALSE(s.isScheduled("thrice", &target2));

@@ -294,7 +294,8 @@ TEST_F(TMXTest, PolygonPointsStayAsWritten) {
     TMXObjectGroup* things = map->getObjectGroup("things");
     auto pointsOf = [&](const char* name) {
         std::vector<Vec2> out;
-        for (const Value& p : valueAt(things->getObject(name), "points").asValueVector()) {
+        const ValueMap object = things->getObject(name);
+        for (const Value& p : valueAt(object, "points").asValueVector()) {
             out.emplace_back(valueAt(p.asValueMap(), "x").asFloat(), valueAt(p.asValueMap(), "y").asFloat());
         }
         return out;

@@ -22,7 +22,8 @@ protected:
 
     // Frames without rasterising.
     static void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(nullptr);
+        for (int i = 0; i < n; ++i)
+            Director::getInstance()->mainLoop(nullptr);
     }
     // A new empty scene, running after one frame.
     static Scene* runScene() {

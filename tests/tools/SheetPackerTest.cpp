@@ -127,7 +127,7 @@ TEST(PackLayout, StaysCompact) {
 
 // A scratch folder per test, removed afterwards.
 class PackFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /

@@ -294,20 +294,28 @@ void composeGlyph(const FontBakeOptions& o, const Mask& fill, int base, Glyph& g
     }
 }
 
-// Shelf packing, tallest first. Returns false when a single page was asked for and the glyphs do
-// not fit; with multiple pages allowed it always succeeds (each glyph fits a page, checked earlier).
+// Shelf packing, tallest first, `spacing` pixels apart and half of that (at least one pixel)
+// clear along the page's edges, so that clamped sampling there sees clear pixels as well.
+// False when the glyphs need more than one page and only one is allowed, or a glyph fits no page.
+int pageMargin(int spacing) {
+    return (spacing + 1) / 2;
+}
+
 bool packGlyphs(std::vector<Glyph*>& order, int width, int height, int spacing, bool multiPage, int& pages) {
-    int page = 0, x = 0, y = 0, shelf = 0;
+    const int margin = pageMargin(spacing);
+    int page = 0, x = margin, y = margin, shelf = 0;
     for (Glyph* g : order) {
-        if (x > 0 && x + g->width > width) {
+        if (g->width > width - 2 * margin || g->height > height - 2 * margin) return false;
+        if (x > margin && x + g->width > width - margin) {
             y += shelf + spacing;
-            x = 0;
+            x = margin;
             shelf = 0;
         }
-        if (y + g->height > height) {
+        if (y + g->height > height - margin) {
             if (!multiPage) return false;
             ++page;
-            x = y = shelf = 0;
+            x = y = margin;
+            shelf = 0;
         }
         g->page = page;
         g->x = x;
@@ -509,7 +517,8 @@ bool bakeFont(const FontBakeOptions& o, std::vector<std::string>& written, std::
         }
         composeGlyph(o, fill, base, g);
         g.xadvance = advance + 2 * o.outline;
-        if (g.width > o.maxPageSize || g.height > o.maxPageSize) {
+        const int room = o.maxPageSize - 2 * pageMargin(o.spacing);
+        if (g.width > room || g.height > room) {
             error = o.facePath + ": " + describe(g.id) + " (" + std::to_string(g.width) + "x" +
                     std::to_string(g.height) + ") does not fit a page of " + std::to_string(o.maxPageSize);
             return false;
@@ -539,7 +548,10 @@ bool bakeFont(const FontBakeOptions& o, std::vector<std::string>& written, std::
     }
     if (pageW == 0) {
         pageW = pageH = o.maxPageSize;
-        packGlyphs(order, pageW, pageH, o.spacing, true, pages);
+        if (!packGlyphs(order, pageW, pageH, o.spacing, true, pages)) {
+            error = o.facePath + ": the glyphs do not fit pages of " + std::to_string(o.maxPageSize);
+            return false;
+        }
     }
 
     const fs::path outBase(o.outputBase);

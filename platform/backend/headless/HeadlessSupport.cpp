@@ -4,6 +4,8 @@
 
 namespace platform::headless {
 
-void installForTests() { sdl::installImageCodec(); }
+void installForTests() {
+    sdl::installImageCodec();
+}
 
 }  // namespace platform::headless

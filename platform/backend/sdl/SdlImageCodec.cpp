@@ -25,8 +25,8 @@ bool decode(const unsigned char* data, size_t size, Image& out) {
     out.rgba.resize(size_t(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&out.rgba[size_t(y) * rgba->w * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    size_t(rgba->w) * 4);
+        std::memcpy(&out.rgba[size_t(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -35,8 +35,9 @@ bool decode(const unsigned char* data, size_t size, Image& out) {
 
 bool savePngFile(const Image& image, const std::string& path) {
     if (!image.valid()) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
@@ -46,6 +47,8 @@ bool savePngFile(const Image& image, const std::string& path) {
 }  // namespace
 
 // SDL keeps a per-thread error buffer that only its own threads free: the loader thread frees it.
-void installImageCodec() { setImageCodec({&decode, &savePngFile, &SDL_TLSCleanup}); }
+void installImageCodec() {
+    setImageCodec({&decode, &savePngFile, &SDL_TLSCleanup});
+}
 
 }  // namespace platform::sdl

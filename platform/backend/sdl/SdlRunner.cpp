@@ -32,7 +32,8 @@ struct Window {
     bool ensureTexture(int width, int height) {
         if (texture && width == textureWidth && height == textureHeight) return true;
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureWidth = width;
         textureHeight = height;
         return texture != nullptr;
@@ -58,13 +59,16 @@ bool toEvent(const SDL_Event& e, InputEvent& out) {
         case SDL_MOUSEBUTTONUP:
             // SDL mirrors every finger as a mouse event too; one finger is one touch.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::TOUCH_DOWN : InputEvent::Kind::TOUCH_UP;
-            out.position = view.frameToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            out.kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::TOUCH_DOWN : InputEvent::Kind::TOUCH_UP;
+            out.position =
+                view.frameToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
             out.kind = InputEvent::Kind::TOUCH_MOVE;
-            out.position = view.frameToDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            out.position =
+                view.frameToDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -98,7 +102,8 @@ bool toEvent(const SDL_Event& e, InputEvent& out) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -121,8 +126,9 @@ int run(Application& app, const RunOptions& options) {
     int exitCode = 0;
     {
         Window w;
-        w.window = SDL_CreateWindow("Zentovale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                                    options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        w.window =
+            SDL_CreateWindow("Zentovale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                             options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         // Pacing is ours (exactly 60 a second), so no vsync.
         if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
         if (w.window && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -165,7 +171,8 @@ int run(Application& app, const RunOptions& options) {
                 loop.runIteration(&rasterizer);
                 if (drawing && loop.isFinished() && !options.screenshotPath.empty() &&
                     !savePng(rasterizer.getImage(), options.screenshotPath)) {
-                    std::fprintf(stderr, "zentovale: cannot write the screenshot %s\n", options.screenshotPath.c_str());
+                    std::fprintf(stderr, "zentovale: cannot write the screenshot %s\n",
+                                 options.screenshotPath.c_str());
                     exitCode = 1;
                 }
                 if (drawing && w.texture) {
