@@ -4,6 +4,7 @@
 
 #include "platform/core/Transition.h"
 #include "platform/render/SpriteFrameCache.h"
+#include "platform/scene/BMFont.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -128,6 +129,8 @@ void Director::drawFrame(RenderDevice* device) {
 }
 
 void Director::purgeUnusedTextures() {
+    // Fonts first: a font no label uses holds its page textures.
+    BMFont::purgeCache();
     SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
     TextureCache::getInstance().removeUnusedTextures();
 }

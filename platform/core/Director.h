@@ -74,7 +74,7 @@ public:
     EventDispatcher& getEventDispatcher() { return *_eventDispatcher; }
     Renderer& getRenderer() { return *_renderer; }
 
-    // Drops textures and sprite frames nobody uses any more.
+    // Drops fonts, sprite frames and textures nobody uses any more.
     void purgeUnusedTextures();
     // Clear colour of every frame.
     void setClearColor(Color4B color) { _clearColor = color; }

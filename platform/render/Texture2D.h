@@ -17,10 +17,21 @@ struct Image {
     bool valid() const { return width > 0 && height > 0 && rgba.size() == size_t(width) * height * 4; }
 };
 
+// How many bits a texture keeps of each channel. Pixels stay 8-bit RGBA in memory; a smaller
+// format quantises them when the texture is made, so a picture looks as it would on a device
+// that stores it that way.
+enum class PixelFormat { RGBA8888, RGB888, RGBA4444, RGB5A1, RGB565 };
+
 // A picture in memory. Pixels are kept CPU-side: every device we have rasterises in software.
 class Texture2D : public Ref {
 public:
-    static Texture2D* createWithImage(Image image);  // autoreleased; null for an invalid image
+    // Autoreleased; null for an invalid image. Made in the default pixel format.
+    static Texture2D* createWithImage(Image image);
+
+    // The format of textures made from now on (RGBA8888 at start).
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+    PixelFormat getPixelFormat() const { return _format; }
 
     int getPixelsWide() const { return _image.width; }
     int getPixelsHigh() const { return _image.height; }
@@ -35,6 +46,7 @@ private:
     Texture2D() = default;
     Image _image;
     std::string _path;
+    PixelFormat _format = PixelFormat::RGBA8888;
 };
 
 }  // namespace platform

@@ -128,48 +128,49 @@ void Sprite::setFlippedY(bool flipped) {
     _offsetPosition.y = _contentSize.height - _offsetPosition.y - _rect.size.height;
 }
 
-void Sprite::draw(Renderer& renderer, const Transform& transform, uint32_t /*flags*/) {
-    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return;
+Sprite::Quad Sprite::getQuad() const {
+    Quad quad;
+    quad.area = Rect(_offsetPosition, _rect.size);
+    if (!_texture) return quad;
     const float texW = static_cast<float>(_texture->getPixelsWide());
     const float texH = static_cast<float>(_texture->getPixelsHigh());
-
-    // Texture coordinates of the picture's corners (v grows downwards, like the pixel rows).
-    struct UV {
-        float u, v;
-    };
-    UV tl, bl, tr, br;
+    // v grows downwards, like the pixel rows.
     if (_rectRotated) {
         // Stored turned a quarter clockwise: the picture's top edge is the region's right edge.
         const float left = _rect.origin.x / texW, right = (_rect.origin.x + _rect.size.height) / texW;
         const float top = _rect.origin.y / texH, bottom = (_rect.origin.y + _rect.size.width) / texH;
-        tl = {right, top};
-        bl = {left, top};
-        tr = {right, bottom};
-        br = {left, bottom};
+        quad.topLeft = {right, top};
+        quad.bottomLeft = {left, top};
+        quad.topRight = {right, bottom};
+        quad.bottomRight = {left, bottom};
     } else {
         const float left = _rect.origin.x / texW, right = (_rect.origin.x + _rect.size.width) / texW;
         const float top = _rect.origin.y / texH, bottom = (_rect.origin.y + _rect.size.height) / texH;
-        tl = {left, top};
-        bl = {left, bottom};
-        tr = {right, top};
-        br = {right, bottom};
+        quad.topLeft = {left, top};
+        quad.bottomLeft = {left, bottom};
+        quad.topRight = {right, top};
+        quad.bottomRight = {right, bottom};
     }
     if (_flippedX) {
-        std::swap(tl, tr);
-        std::swap(bl, br);
+        std::swap(quad.topLeft, quad.topRight);
+        std::swap(quad.bottomLeft, quad.bottomRight);
     }
     if (_flippedY) {
-        std::swap(tl, bl);
-        std::swap(tr, br);
+        std::swap(quad.topLeft, quad.bottomLeft);
+        std::swap(quad.topRight, quad.bottomRight);
     }
+    return quad;
+}
 
-    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-    const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+void Sprite::draw(Renderer& renderer, const Transform& transform, uint32_t /*flags*/) {
+    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return;
+    const Quad q = getQuad();
+    const float x1 = q.area.getMinX(), y1 = q.area.getMinY(), x2 = q.area.getMaxX(), y2 = q.area.getMaxY();
     const Color4B color{getDisplayedColor(), getDisplayedOpacity()};
-    const Vertex quad[4] = {{transform.apply({x1, y2}), color, tl.u, tl.v},
-                            {transform.apply({x1, y1}), color, bl.u, bl.v},
-                            {transform.apply({x2, y2}), color, tr.u, tr.v},
-                            {transform.apply({x2, y1}), color, br.u, br.v}};
+    const Vertex quad[4] = {{transform.apply({x1, y2}), color, q.topLeft.u, q.topLeft.v},
+                            {transform.apply({x1, y1}), color, q.bottomLeft.u, q.bottomLeft.v},
+                            {transform.apply({x2, y2}), color, q.topRight.u, q.topRight.v},
+                            {transform.apply({x2, y1}), color, q.bottomRight.u, q.bottomRight.v}};
     renderer.addQuad(_globalZOrder, _texture.get(), _blend, quad);
 }
 

@@ -44,6 +44,17 @@ public:
     void setBlendFunc(BlendFunc blend) { _blend = blend; }
     BlendFunc getBlendFunc() const { return _blend; }
 
+    // Where the picture sits in the sprite's own space and which texture coordinates its
+    // corners show (flips and rotated sheet frames applied): what draw() puts on screen.
+    struct TexCoord {
+        float u = 0, v = 0;
+    };
+    struct Quad {
+        Rect area;
+        TexCoord topLeft, bottomLeft, topRight, bottomRight;
+    };
+    Quad getQuad() const;
+
     void draw(Renderer& renderer, const Transform& transform, uint32_t flags) override;
 
 public:

@@ -428,8 +428,8 @@ private:
         if (const char* name = e->Attribute("name")) ts.name = name;
         int tileWidth = 0, tileHeight = 0;
         long long tileCount = 0;
-        if (!readInt(e, "tilewidth", 1, TMXLimits::MAX_TILE_SIDE, _tileWidth(), tileWidth) ||
-            !readInt(e, "tileheight", 1, TMXLimits::MAX_TILE_SIDE, _tileHeight(), tileHeight) ||
+        if (!readInt(e, "tilewidth", 1, TMXLimits::MAX_TILE_SIDE, mapTileWidth(), tileWidth) ||
+            !readInt(e, "tileheight", 1, TMXLimits::MAX_TILE_SIDE, mapTileHeight(), tileHeight) ||
             !readInt(e, "spacing", 0, TMXLimits::MAX_TILE_SIDE, 0, ts.spacing) ||
             !readInt(e, "margin", 0, TMXLimits::MAX_TILE_SIDE, 0, ts.margin) ||
             !readInt(e, "columns", 0, TMXLimits::MAX_TILE_SIDE, 0, ts.columns) ||
@@ -483,8 +483,8 @@ private:
         return true;
     }
 
-    int _tileWidth() const { return static_cast<int>(_info._tileSize.width); }
-    int _tileHeight() const { return static_cast<int>(_info._tileSize.height); }
+    int mapTileWidth() const { return static_cast<int>(_info._tileSize.width); }
+    int mapTileHeight() const { return static_cast<int>(_info._tileSize.height); }
 
     bool readMapTileset(const XMLElement* e) {
         long long firstGid = 0;

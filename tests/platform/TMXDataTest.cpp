@@ -3,11 +3,18 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/base/Base64.h"
 #include "platform/base/Decompress.h"
+
+namespace platform {
+void PrintTo(Compression method, std::ostream* out) {
+    *out << static_cast<int>(method);
+}
+}  // namespace platform
 
 namespace {
 

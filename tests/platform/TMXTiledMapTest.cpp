@@ -487,6 +487,30 @@ TEST_F(TMXTest, ABrokenTsxFromMemoryLosesOnlyItsTiles) {
     EXPECT_EQ(info.getObjectGroups().size(), 1u);
 }
 
+TEST_F(TMXTest, ImageCollectionTilesetsHaveAPicturePerTile) {
+    // Tile ids may have gaps (deleted tiles); a tile object without a size takes its picture's.
+    const std::string xml =
+        R"(<map orientation="orthogonal" width="3" height="1" tilewidth="8" tileheight="8">
+        <tileset firstgid="1" name="pictures" tilewidth="37" tileheight="19" tilecount="2" columns="0">
+         <tile id="0"><image source="big.png" width="16" height="16"/></tile>
+         <tile id="3"><image source="tiles.png" width="37" height="19"/></tile>
+        </tileset>
+        <layer name="l"><data encoding="csv">1,4,2</data></layer>
+        <objectgroup name="g"><object id="1" name="o" gid="4" x="0" y="20"/></objectgroup></map>)";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(xml, kMaps);
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    ASSERT_NE(layer->getTileAt({0, 0}), nullptr);
+    EXPECT_EQ(layer->getTileAt({0, 0})->getTextureRect(), Rect(0, 0, 16, 16));
+    ASSERT_NE(layer->getTileAt({1, 0}), nullptr);
+    EXPECT_EQ(layer->getTileAt({1, 0})->getTextureRect(), Rect(0, 0, 37, 19));
+    EXPECT_EQ(layer->getTileAt({2, 0}), nullptr);
+    const ValueMap object = map->getObjectGroup("g")->getObject("o");
+    EXPECT_FLOAT_EQ(valueAt(object, "width").asFloat(), 37);
+    EXPECT_FLOAT_EQ(valueAt(object, "height").asFloat(), 19);
+    EXPECT_FLOAT_EQ(valueAt(object, "y").asFloat(), 8 - 20);
+}
+
 // ---- bad input ----
 
 std::string base64Of(const std::vector<uint8_t>& data) {

@@ -4,6 +4,7 @@
 // another NUL and the text every .tx (template) reads. References to pictures resolve against
 // tests/data/maps, and every picture "decodes" to one fixed 40 x 24 image, so that tile
 // rectangles, flips and sprites run against a real texture without a PNG decoder.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/core/Director.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TMXTiledMap.h"
@@ -31,6 +33,31 @@ bool endsWith(const std::string& s, const char* suffix) {
     const std::string tail(suffix);
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+// Beyond crashes: what the reader builds must hold together. A broken promise stops the run.
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// Every tile quad samples inside its texture and lands somewhere finite.
+struct CheckingDevice : RenderDevice {
+    void beginFrame(Color4B) override {}
+    void endFrame() override {}
+    void drawTriangles(const Texture2D* texture, BlendFunc, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount) override {
+        require(texture != nullptr);
+        for (size_t i = 0; i < vertexCount; ++i) {
+            const Vertex& v = vertices[i];
+            require(std::isfinite(v.pos.x) && std::isfinite(v.pos.y));
+            require(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1);
+        }
+        for (size_t i = 0; i < indexCount; ++i)
+            require(indices[i] < vertexCount);
+    }
+    void beginStencil(float, bool) override {}
+    void beginClippedContent() override {}
+    void endClip() override {}
+};
 
 struct Setup {
     Setup() {
@@ -72,21 +99,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const Size size = layer->getLayerSize();
                 // A few cells from each corner, and one outside.
                 for (int i = 0; i < 6; ++i) {
-                    const Vec2 cells[] = {{float(i), float(i)}, {size.width - 1 - i, size.height - 1 - i}, {-1.f, 0.f}};
+                    const Vec2 cells[] = {
+                        {float(i), float(i)}, {size.width - 1 - i, size.height - 1 - i}, {-1.f, 0.f}};
                     for (Vec2 cell : cells) {
                         uint32_t flags = 0;
                         (void)layer->getTileGIDAt(cell, &flags);
-                        if (Sprite* sprite = layer->getTileAt(cell)) sprite->setOpacity(100);
+                        if (Sprite* sprite = layer->getTileAt(cell)) {
+                            const Rect r = sprite->getTextureRect();
+                            const Texture2D* t = sprite->getTexture();
+                            require(t && r.getMinX() >= 0 && r.getMinY() >= 0 &&
+                                    r.getMaxX() <= t->getPixelsWide() && r.getMaxY() <= t->getPixelsHigh());
+                            require(layer->getTileGIDAt(cell) != 0);
+                            sprite->setOpacity(100);
+                        }
                     }
                 }
                 layer->removeTileAt(Vec2(0, 0));
             }
-            for (const RefPtr<TMXObjectGroup>& group : map->getObjectGroups()) (void)group->getObject("x");
+            for (const RefPtr<TMXObjectGroup>& group : map->getObjectGroups())
+                (void)group->getObject("x");
             (void)map->getPropertiesForGID(1);
             map->setPosition(-7, -3);
             Renderer renderer;
+            CheckingDevice device;
             map->visit(renderer, Transform::identity(), 0);
-            renderer.render(nullptr);
+            renderer.render(&device);
         }
         map->release();
     }

@@ -110,6 +110,15 @@ bool toEvent(const SDL_Event& e, InputEvent& out) {
 }  // namespace
 
 bool isDisplayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A window wants a desktop session. Without one SDL may still take over the console's
+    // graphics device, which is not what someone running the game from a terminal expects.
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     const bool available = SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
