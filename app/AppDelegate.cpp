@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/LogoScene.h"
+#include "app/PlatformBridge.h"
+#include "framework/services/SoundManager.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 
@@ -8,7 +10,8 @@ namespace ZENTOVALE {
 
 using platform::Director;
 
-AppDelegate::AppDelegate() = default;
+// Created once, when the program starts: the activity's services answer from then on.
+AppDelegate::AppDelegate() { installPlatformBridge(); }
 AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -36,12 +39,15 @@ void AppDelegate::applicationDidEnterBackground() {
     Director* director = Director::getInstance();
     director->stopAnimation();
     director->pause();
+    KORVELAB3::SoundManager::pauseMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Director* director = Director::getInstance();
     director->startAnimation();
     director->resume();
+    // Only where the player has music on.
+    KORVELAB3::SoundManager::resumeMusic();
 }
 
 }  // namespace ZENTOVALE

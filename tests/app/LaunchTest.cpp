@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LogoScene.h"
+#include "platform/backend/headless/RecordingAudio.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 #include "platform/render/TextureCache.h"
@@ -125,6 +126,7 @@ TEST_F(LaunchTest, LogoAnimatesIntoItsRestingLayout) {
 }
 
 TEST_F(LaunchTest, BackgroundStopsTheClockAndForegroundResumesIt) {
+    auto& audio = platform::headless::installRecordingAudio();
     launch(960, 540);
     frames(6);
     auto* scene = Director::getInstance()->getRunningScene();
@@ -137,11 +139,13 @@ TEST_F(LaunchTest, BackgroundStopsTheClockAndForegroundResumesIt) {
     const Vec2 before = ship->getPosition();
     app.applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());
+    EXPECT_EQ(audio.count(platform::headless::RecordingAudio::Kind::PAUSE_MUSIC), 1u);
     // Were the loop to keep calling, paused scheduling still moves nothing.
     frames(10);
     EXPECT_EQ(ship->getPosition(), before);
     app.applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimating());
+    EXPECT_EQ(audio.count(platform::headless::RecordingAudio::Kind::RESUME_MUSIC), 1u);
     frames(1);
     EXPECT_GT(ship->getPositionX(), before.x);
 }

@@ -1,0 +1,10 @@
+#include "framework/physics/PhElementDef.h"
+
+namespace KORVELAB3 {
+
+PhElementDef::~PhElementDef() {
+    for (b2Shape* shape : _shapes)
+        delete shape;
+}
+
+}  // namespace KORVELAB3
