@@ -674,12 +674,10 @@ private:
         }
         const bool hasSize = pick("width") || pick("height");
 
+        // Always strings, even when a property of another type supplies them.
         auto setString = [&out](const char* key, const XMLElement* from, const char* attribute) {
-            if (from) {
-                out[key] = Value(std::string(from->Attribute(attribute)));
-            } else if (out.find(key) == out.end()) {
-                out[key] = Value(std::string());
-            }
+            Value& value = out[key];
+            value = Value(from ? std::string(from->Attribute(attribute)) : value.asString());
         };
         setString("name", pick("name"), "name");
         if (const XMLElement* from = pick("class")) {

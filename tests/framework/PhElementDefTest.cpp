@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         files().setSearchPaths(savedPaths);
+        std::filesystem::remove_all(scratch);
         EngineTest::TearDown();
     }
     static platform::FileUtils& files() { return platform::FileUtils::getInstance(); }

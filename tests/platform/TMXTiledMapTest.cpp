@@ -398,11 +398,15 @@ TEST_F(TMXTest, ClassAttributeIsTheType) {
         R"(<map orientation="orthogonal" width="2" height="2" tilewidth="8" tileheight="8">
         <objectgroup name="g"><object id="1" name="a" class="door" x="0" y="0" width="1" height="1"/>
         <object id="2" name="b" x="0" y="0"><properties><property name="type" value="fromProperty"/></properties></object>
+        <object id="3" x="0" y="0"><properties><property name="name" type="int" value="7"/></properties></object>
         </objectgroup></map>)";
     TMXTiledMap* map = TMXTiledMap::createWithXML(xml, "");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(valueAt(map->getObjectGroup("g")->getObject("a"), "type").asString(), "door");
     EXPECT_EQ(valueAt(map->getObjectGroup("g")->getObject("b"), "type").asString(), "fromProperty");
+    const ValueMap numbered = map->getObjectGroup("g")->getObject("7");
+    EXPECT_EQ(valueAt(numbered, "name").getType(), Value::Type::STRING);  // a name is text
+    EXPECT_EQ(valueAt(numbered, "type").getType(), Value::Type::STRING);
     EXPECT_TRUE(map->getLayers().empty());
 }
 

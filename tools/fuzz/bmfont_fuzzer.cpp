@@ -1,13 +1,11 @@
 // libFuzzer target for the BMFont text reader and the text layout over what it kept.
 //
 // Input: the .fnt text, optionally followed by a zero byte, one byte of layout settings and the
-// UTF-8 text to lay out (without that tail a fixed text is laid out). Build and run:
+// UTF-8 text to lay out (without that tail a fixed text is laid out). Built with the map fuzzer
+// (see README.md in this folder); run:
 //
-//   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-//       tools/fuzz/bmfont_fuzzer.cpp platform/scene/BMFontData.cpp platform/scene/BMFontLayout.cpp \
-//       -o build/fuzz/bmfont_fuzzer
-//   mkdir -p build/fuzz/corpus && cp tests/data/fonts/*.fnt data/resources/fonts-hd/*.fnt build/fuzz/corpus/
-//   build/fuzz/bmfont_fuzzer -max_total_time=600 -max_len=65536 build/fuzz/corpus
+//   mkdir -p build/fuzz/fonts && cp tests/data/fonts/*.fnt data/resources/fonts-hd/*.fnt build/fuzz/fonts/
+//   build/fuzz/bmfont_fuzzer -max_total_time=600 -max_len=16384 build/fuzz/fonts
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
