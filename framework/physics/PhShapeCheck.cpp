@@ -1,6 +1,5 @@
 #include "framework/physics/PhShapeCheck.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace KORVELAB3 {
@@ -24,7 +23,13 @@ float cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
 
 // Area of the convex hull (monotone chain), counter-clockwise positive.
 float hullArea(b2Vec2* pts, int n) {
-    std::sort(pts, pts + n, [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    for (int i = 1; i < n; ++i) {  // at most 8 points: insertion sort by x, then y
+        const b2Vec2 p = pts[i];
+        int j = i - 1;
+        for (; j >= 0 && (pts[j].x > p.x || (pts[j].x == p.x && pts[j].y > p.y)); --j)
+            pts[j + 1] = pts[j];
+        pts[j + 1] = p;
+    }
     b2Vec2 hull[2 * b2_maxPolygonVertices];
     int k = 0;
     for (int i = 0; i < n; ++i) {

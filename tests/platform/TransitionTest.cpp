@@ -8,6 +8,8 @@
 
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/render/SoftwareRasterizer.h"
+#include "platform/scene/Layer.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -142,6 +144,63 @@ TEST_F(TransitionTest, AReplacementDuringATransitionEndsBothScenesCleanly) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b:entered"), 0);
     tap();
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "c:touch"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes of one flat colour, so that a frame shows which scene each pixel comes from.
+class TransitionPictureTest : public platform::testing::EngineTest {
+protected:
+    Scene* flat(Color4B colour) {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(colour));
+        return scene;
+    }
+    // Starts `transition`, runs `frameCount` frames, then rasterises one and reads the pixel at
+    // design point (x, y).
+    Color4B sample(Scene* transition, int frameCount, float x, float y) {
+        Director::getInstance()->replaceScene(transition);
+        frames(frameCount);
+        SoftwareRasterizer rasterizer(640, 480);
+        Director::getInstance()->mainLoop(&rasterizer);
+        return rasterizer.pixelAt(static_cast<int>(x), static_cast<int>(480 - y));
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        Director::getInstance()->runWithScene(flat(red));
+        frames();
+    }
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+};
+
+TEST_F(TransitionPictureTest, FadeGoesThroughBlack) {
+    // A quarter in: red half covered; three quarters in: blue half uncovered.
+    const Color4B early = sample(TransitionFade::create(1.0f, flat(blue)), 15, 320, 240);
+    EXPECT_NEAR(early.r, 128, 8);
+    EXPECT_EQ(early.b, 0);
+    frames(29);
+    SoftwareRasterizer rasterizer(640, 480);
+    Director::getInstance()->mainLoop(&rasterizer);
+    const Color4B late = rasterizer.pixelAt(320, 240);
+    EXPECT_EQ(late.r, 0);
+    EXPECT_NEAR(late.b, 128, 8);
+}
+
+TEST_F(TransitionPictureTest, CrossFadeMixesTheTwoScenes) {
+    const Color4B middle = sample(TransitionCrossFade::create(1.0f, flat(blue)), 30, 320, 240);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_NEAR(middle.b, 128, 8);
+}
+
+TEST_F(TransitionPictureTest, TilesFadeTowardsTheBottomLeft) {
+    Scene* transition = TransitionFadeBL::create(1.0f, flat(blue));
+    const Color4B topRight = sample(transition, 30, 630, 470);
+    EXPECT_EQ(topRight, blue);  // gone first
+    SoftwareRasterizer rasterizer(640, 480);
+    Director::getInstance()->mainLoop(&rasterizer);
+    EXPECT_EQ(rasterizer.pixelAt(5, 475), red);  // the bottom left corner goes last
 }
 
 }  // namespace
