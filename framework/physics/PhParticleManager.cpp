@@ -12,7 +12,7 @@ const char* const kTickKey = "updateParticles";
 PhParticleManager::PhParticleManager(PhWorld* world) : _world(world) {
     if (!_world) return;
     _worldLife = _world->getLifeToken();
-    if (platform::Node* layer = _world->getLayer()) layer->addChild(this, 0);
+    if (platform::Layer* layer = _world->getLayer()) layer->addChild(this, 0);
 }
 
 PhParticleManager::~PhParticleManager() {

@@ -35,7 +35,7 @@ void DefaultDestructionListener::SayGoodbye(b2Fixture* fixture) {
 
 // --- world --------------------------------------------------------------------------------------
 
-PhWorld::PhWorld(b2Vec2 gravity, platform::Node* layer)
+PhWorld::PhWorld(b2Vec2 gravity, platform::Layer* layer)
     : _world(new b2World(gravity)),
       _layer(layer),
       _listener(std::make_unique<DefaultDestructionListener>(this)),
@@ -72,8 +72,9 @@ void PhWorld::addPhElement(PhElement* element, int z) {
 
 void PhWorld::removePhElement(PhElement* element) {
     if (!element) return;
-    // Keep the element alive through its own removal, whoever else lets go of it.
-    platform::RefPtr<PhElement> hold(element);
+    // Keep the element alive through its own removal, whoever else lets go of it (but an element
+    // removing itself from its destructor has no reference left to hold).
+    platform::RefPtr<PhElement> hold(element->getReferenceCount() > 0 ? element : nullptr);
     if (b2Body* body = element->getBody()) {
         bodyLeaving(body);
         if (element == _ground) _ground = nullptr;

@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "platform/base/Types.h"
-#include "platform/scene/Node.h"
+#include "platform/scene/Layer.h"
 
 namespace KORVELAB3 {
 
@@ -54,13 +54,13 @@ public:
     static constexpr float DEGREES_PER_RADIAN = 57.29578f;
 
     // Sleeping is off for the whole world; the world starts paused with time scale 1.
-    PhWorld(b2Vec2 gravity, platform::Node* layer);
+    PhWorld(b2Vec2 gravity, platform::Layer* layer);
     ~PhWorld();
     PhWorld(const PhWorld&) = delete;
     PhWorld& operator=(const PhWorld&) = delete;
 
     b2World* getB2World() const { return _world; }
-    platform::Node* getLayer() const { return _layer; }
+    platform::Layer* getLayer() const { return _layer; }
     PhElement* getGround() const { return _ground; }
     // Adds the element like addPhElement does and remembers it as the ground.
     void setGround(PhElement* element);
@@ -109,7 +109,7 @@ private:
     bool _paused = true;
     PhElement* _ground = nullptr;
     b2World* _world = nullptr;
-    platform::Node* _layer = nullptr;
+    platform::Layer* _layer = nullptr;
     float _timeScale = 1.0f;
 
     std::unique_ptr<DefaultDestructionListener> _listener;

@@ -43,7 +43,7 @@ protected:
     }
     // A file in the scratch folder, named uniquely: the manager caches by name for the whole run.
     std::string write(const std::string& stem, const std::string& text) {
-        static int counter = 0;
+        static int counter = 0;  // also unique across --gtest_repeat
         const std::string name =
             stem + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".xml";
         std::ofstream(scratch + name) << text;
@@ -224,7 +224,8 @@ TEST_F(PhElementDefTest, EachFileIsReadOnceEvenWhenItFailed) {
     std::ofstream(scratch + good) << "<d/>";  // changing the file changes nothing now
     EXPECT_EQ(get(good), def);
 
-    const std::string late = "late_" + std::to_string(getpid()) + ".xml";
+    const std::string late = write("late", "");
+    std::remove((scratch + late).c_str());
     EXPECT_EQ(get(late), nullptr);
     std::ofstream(scratch + late) << R"(<d><phbody><fixtures scalex="1"><fixture/></fixtures></phbody></d>)";
     EXPECT_EQ(get(late), nullptr) << "the failure is remembered";

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/physics/Element.h"
 #include "platform/base/FileUtils.h"
 #include "platform/render/SpriteFrameCache.h"
+#include "platform/render/TextureCache.h"
 #include "support/EngineTest.h"
 
 using KORVELAB3::SpriteUtil;
@@ -49,6 +51,25 @@ TEST_F(SpriteUtilTest, AFileWinsOverAFrameOfTheSameNameAndFramesFillIn) {
             EXPECT_EQ(sprite->getContentSize(), c.size) << c.name;
         }
     }
+}
+
+// Changing an element's picture looks at the sheets first, the other way round from loading it.
+TEST_F(SpriteUtilTest, UpdateImageTakesAFrameFirstAndOtherwiseOnlyTheFilesTexture) {
+    auto* element = new KORVELAB3::Element("crate.png");
+    ASSERT_TRUE(element->spriteLoaded());
+    element->updateImage("plain.png");
+    EXPECT_EQ(element->getImageFile(), "plain.png");
+    EXPECT_EQ(element->getSprite()->getContentSize(), platform::Size(4, 4))
+        << "the 4 x 4 frame, not the file";
+    element->updateImage("crate.png");
+    EXPECT_EQ(element->getSprite()->getTexture(),
+              platform::TextureCache::getInstance().addImage("crate.png"));
+    EXPECT_EQ(element->getSprite()->getContentSize(), platform::Size(4, 4)) << "the texture rectangle stays";
+    element->updateImage("nowhere.png");
+    EXPECT_EQ(element->getImageFile(), "nowhere.png");
+    EXPECT_EQ(element->getSprite()->getTexture(),
+              platform::TextureCache::getInstance().addImage("crate.png"));
+    element->release();
 }
 
 }  // namespace
