@@ -8,12 +8,6 @@ namespace platform {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 std::vector<RefPtr<FiniteTimeAction>> retainAll(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<RefPtr<FiniteTimeAction>> kept;
     for (FiniteTimeAction* action : actions) {
@@ -45,12 +39,37 @@ double goalTime(float t, double span) {
 
 // Sequence
 
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : FiniteTimeAction(0), _actions(std::move(actions)) {
-    for (const auto& action : _actions)
-        _span += action->getDuration();
-    _duration = float(_span);
+namespace {
+
+double sumOfDurations(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+    double sum = 0;
+    for (const auto& action : actions)
+        sum += action->getDuration();
+    return sum;
 }
+
+double longestDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+    double longest = 0;
+    for (const auto& action : actions)
+        longest = std::max(longest, double(action->getDuration()));
+    return longest;
+}
+
+}  // namespace
+
+ActionGroup::ActionGroup(std::vector<RefPtr<FiniteTimeAction>> actions, double span)
+    : FiniteTimeAction(float(span)), _actions(std::move(actions)), _span(span) {}
+
+void ActionGroup::update(float t) {
+    if (_done || !_target || !std::isfinite(_span)) return;
+    const double dt = goalTime(t, _span) - _elapsed;
+    if (dt <= 0) return;
+    _elapsed += dt;
+    advance(dt);
+}
+
+Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
+    : ActionGroup(actions, sumOfDurations(actions)) {}
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return autoreleased(new Sequence(retainAll(actions)));
@@ -103,14 +122,6 @@ double Sequence::advance(double dt) {
     return remaining;
 }
 
-void Sequence::update(float t) {
-    if (_done || !_target || !std::isfinite(_span)) return;
-    const double dt = goalTime(t, _span) - _elapsed;
-    if (dt <= 0) return;
-    _elapsed += dt;
-    advance(dt);
-}
-
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
     if (!mapAll(_actions, copies, [](FiniteTimeAction* a) { return a->clone(); })) return nullptr;
@@ -127,11 +138,7 @@ Sequence* Sequence::reverse() const {
 // Spawn
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : FiniteTimeAction(0), _actions(std::move(actions)) {
-    for (const auto& action : _actions)
-        _span = std::max(_span, double(action->getDuration()));
-    _duration = float(_span);
-}
+    : ActionGroup(actions, longestDuration(actions)) {}
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     return autoreleased(new Spawn(retainAll(actions)));
@@ -182,14 +189,6 @@ double Spawn::advance(double dt) {
     if (!allDone) return 0;
     _done = true;
     return leftover;
-}
-
-void Spawn::update(float t) {
-    if (_done || !_target || !std::isfinite(_span)) return;
-    const double dt = goalTime(t, _span) - _elapsed;
-    if (dt <= 0) return;
-    _elapsed += dt;
-    advance(dt);
 }
 
 Spawn* Spawn::clone() const {

@@ -15,8 +15,24 @@ namespace platform {
 // Eases drive these through update(t) as well; that moves them forward to time t x duration
 // (eased progress only ever goes forward).
 
+// The parts and their span, shared by Sequence and Spawn.
+class ActionGroup : public FiniteTimeAction {
+public:
+    // Moves to time t x duration: what eases drive.
+    void update(float t) override;
+    size_t getActionCount() const { return _actions.size(); }
+
+protected:
+    ActionGroup(std::vector<RefPtr<FiniteTimeAction>> actions, double span);
+    // Runs the parts for dt seconds; returns the time left over past the group's end.
+    virtual double advance(double dt) = 0;
+
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    double _span = 0;  // in double, so that the parts' times add up exactly
+};
+
 // Runs actions one after the other. An empty sequence ends at once.
-class Sequence : public FiniteTimeAction {
+class Sequence : public ActionGroup {
 public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);  // null entries are skipped
     template <class... Actions,
@@ -28,24 +44,19 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     double stepWithLeftover(double dt) override;
-    void update(float t) override;
     Sequence* clone() const override;
     Sequence* reverse() const override;  // null when a part has no reverse
 
-    size_t getActionCount() const { return _actions.size(); }
-
 protected:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
-    double advance(double dt);
+    double advance(double dt) override;
 
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    double _span = 0;  // sum of the parts' durations, in double
     size_t _current = 0;
     bool _currentRunning = false;
 };
 
 // Runs actions side by side; it ends with the longest one. Each part stops as it ends.
-class Spawn : public FiniteTimeAction {
+class Spawn : public ActionGroup {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);  // null entries are skipped
     template <class... Actions,
@@ -57,15 +68,11 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     double stepWithLeftover(double dt) override;
-    void update(float t) override;
     Spawn* clone() const override;
 
 protected:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
-    double advance(double dt);
-
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    double _span = 0;  // the longest part's duration
+    double advance(double dt) override;
 };
 
 // Runs an action `times` times in a row (0: ends at once). Null for a null action.

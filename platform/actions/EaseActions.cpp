@@ -5,16 +5,6 @@
 
 namespace platform {
 
-namespace {
-
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
-
 EaseRateAction::EaseRateAction(FiniteTimeAction* action, float rate)
     : FiniteTimeAction(action->getDuration()), _inner(action), _rate(rate > 0 ? rate : 1) {}
 

@@ -4,16 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
-
 void ActionInstant::update(float) {
     // Runs once: with no duration, the first step is also the last.
     if (_target) execute();

@@ -14,12 +14,6 @@ float lerp(float from, float to, float t) {
     return float(double(from) * (1.0 - t) + double(to) * t);
 }
 
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 }  // namespace
 
 // MoveTo

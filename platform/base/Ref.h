@@ -75,6 +75,14 @@ private:
     T* _p = nullptr;
 };
 
+// Hands a new object's first reference to the pool and returns it: create() of types that
+// cannot fail to build.
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 // create() helper for Ref types whose init() may fail: returns an autoreleased object or null.
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {

@@ -14,6 +14,16 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, void* target) con
     return nullptr;
 }
 
+void Scheduler::adoptPausedState(void* target, bool paused) {
+    // A target's first timer or update decides whether it starts paused.
+    if (hasAnything(target)) return;
+    if (paused) {
+        _pausedTargets.insert(target);
+    } else {
+        _pausedTargets.erase(target);
+    }
+}
+
 bool Scheduler::hasAnything(void* target) const {
     for (const auto& timer : _timers) {
         if (!timer->removed && timer->target == target) return true;
@@ -30,13 +40,7 @@ void Scheduler::schedule(SchedulerCallback callback, void* target, float interva
         existing->interval = interval;
         return;
     }
-    if (!hasAnything(target)) {
-        if (paused) {
-            _pausedTargets.insert(target);
-        } else {
-            _pausedTargets.erase(target);
-        }
-    }
+    adoptPausedState(target, paused);
     auto timer = std::make_unique<Timer>();
     timer->target = target;
     timer->key = key;
@@ -63,13 +67,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
             return;
         }
     }
-    if (!hasAnything(target)) {
-        if (paused) {
-            _pausedTargets.insert(target);
-        } else {
-            _pausedTargets.erase(target);
-        }
-    }
+    adoptPausedState(target, paused);
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
     entry->priority = priority;

@@ -84,6 +84,7 @@ private:
     };
 
     bool hasAnything(void* target) const;
+    void adoptPausedState(void* target, bool paused);
     Timer* findTimer(const std::string& key, void* target) const;
     void fire(Timer& timer);
     void purgeRemoved();
