@@ -8,7 +8,8 @@ packages=(
   libbox2d-dev libtinyxml2-dev zlib1g-dev libzstd-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format librsvg2-bin fonts-dejavu-core
+  clang-format librsvg2-bin fonts-dejavu-core fonts-yanone-kaffeesatz fonts-comfortaa
+  sox libsox-fmt-all vorbis-tools
 )
 
 missing=()
