@@ -2,13 +2,54 @@
 
 #include "app/LogoScene.h"
 #include "app/PlatformBridge.h"
+#include "framework/services/ResourceManager.h"
+#include "framework/services/ResourcePackage.h"
 #include "framework/services/SoundManager.h"
+#include "game/GameFiles.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/play/GameScene.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
+#include "platform/render/SpriteFrameCache.h"
+#include "platform/render/TextureCache.h"
 
 namespace ZENTOVALE {
 
 using platform::Director;
+
+namespace {
+
+// What a level shows comes in the first world's resource package (a loose level shows the first
+// world's background). Loaded at once, as there is no loading screen in front of such a scene.
+void loadFirstWorldPictures() {
+    using KORVELAB3::ResourceItem;
+    KORVELAB3::ResourcePackage* package =
+        KORVELAB3::ResourceManager::getManager()->getResourcePackage(files::worldResourcesPackage(0));
+    if (!package) return;
+    platform::TextureCache& textures = platform::TextureCache::getInstance();
+    for (ResourceItem* item : package->getResources()) {
+        if (item->getType() == ResourceItem::TEXTURE) {
+            textures.addImage(item->getName());
+        } else if (item->getType() == ResourceItem::SPRITE_SHEET) {
+            if (platform::Texture2D* texture = textures.addImage(item->getName() + ".png"))
+                platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(item->getName() + ".plist", texture);
+        }
+    }
+}
+
+// A game scene playing one map, as a loose level outside the catalogue (like the tutorial).
+platform::Scene* mapScene(const std::string& mapFile) {
+    loadFirstWorldPictures();
+    GameScene* scene = GameScene::scene();
+    if (!scene) return nullptr;
+    LevelManager::setCurrentLevel(-1);
+    scene->getLevelManager()->loadLevel(
+        new Level(0, mapFile, scene->getWorld(), scene->getScoreMechanism()));
+    return scene;
+}
+
+}  // namespace
 
 // Created once, when the program starts: the activity's services answer from then on.
 AppDelegate::AppDelegate() { installPlatformBridge(); }
@@ -31,7 +72,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The single-precision 1/60, widened: every frame's delta is exactly this.
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
-    director->runWithScene(LogoScene::create());
+    platform::Scene* first = _firstMap.empty() ? nullptr : mapScene(_firstMap);
+    director->runWithScene(first ? first : LogoScene::create());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Application.h"
 
 namespace ZENTOVALE {
@@ -10,9 +12,15 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    // What launch shows first: the logo (the default), or a game scene playing this map file.
+    void setFirstMap(std::string mapFile) { _firstMap = std::move(mapFile); }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    std::string _firstMap;
 };
 
 }  // namespace ZENTOVALE

@@ -31,6 +31,9 @@ const char* CommandLine::usage() {
            "  --seed N              fix the random seed, so that a replay is exact\n"
            "  --input FILE          replay touches, keys and background/foreground events\n"
            "  --record FILE         write this session's events in the --input format\n"
+           "  --map FILE.tmx        start straight in a game scene playing this level map\n"
+           "  --debug-draw          draw the outlines of the physics bodies over the game\n"
+           "  --debug-drag          drag physics bodies with the finger\n"
            "  --help                show this text\n"
            "A headless run prints one JSON line describing the outcome.\n";
 }
@@ -51,6 +54,10 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             help = true;
         } else if (option == "--headless") {
             headless = true;
+        } else if (option == "--debug-draw") {
+            debugDraw = true;
+        } else if (option == "--debug-drag") {
+            debugDrag = true;
         } else if (option == "--frames") {
             if (!value(text)) return false;
             if (!parseWhole(text, 0, 1LL << 40, frames)) {
@@ -85,6 +92,8 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(inputPath)) return false;
         } else if (option == "--record") {
             if (!value(recordPath)) return false;
+        } else if (option == "--map") {
+            if (!value(mapPath)) return false;
         } else {
             error = "unknown option '" + option + "'";
             return false;

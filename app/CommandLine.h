@@ -16,6 +16,9 @@ struct CommandLine {
     std::optional<unsigned> seed;
     std::string inputPath;
     std::string recordPath;
+    std::string mapPath;     // start in a game scene playing this map
+    bool debugDraw = false;  // outline every physics body
+    bool debugDrag = false;  // drag physics bodies with the finger
     bool help = false;
 
     // False with a message in `error` for an unknown option or a bad value.

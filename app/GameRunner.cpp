@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AppDelegate.h"
 #include "app/Outcome.h"
+#include "framework/physics/GameConfig.h"
 #include "framework/physics/GameMath.h"
 #include "platform/backend/headless/HeadlessRunner.h"
 #include "platform/backend/sdl/SdlRunner.h"
@@ -62,6 +64,9 @@ int runGame(const CommandLine& options) {
     if (!seed && !options.recordPath.empty()) seed = static_cast<unsigned>(std::time(nullptr));
     if (seed) KORVELAB3::GameMath::setFixedSeed(static_cast<int>(*seed));
     run.seed = seed.value_or(0);
+    // A game scene reads these when it is created.
+    KORVELAB3::GameConfig::setDrawDebug(options.debugDraw);
+    KORVELAB3::GameConfig::setMouseDebug(options.debugDrag);
     run.recordPath = options.recordPath;
     run.frames = options.frames;
     run.screenshotPath = options.screenshotPath;
@@ -74,6 +79,12 @@ int runGame(const CommandLine& options) {
     }
 
     AppDelegate app;
+    if (!options.mapPath.empty()) {
+        // A map beside the caller, or else a bare name found through the search paths.
+        std::error_code error;
+        const bool here = std::filesystem::is_regular_file(options.mapPath, error);
+        app.setFirstMap(here ? std::filesystem::absolute(options.mapPath, error).string() : options.mapPath);
+    }
     if (!headless) return platform::sdl::run(app, run);
 
     const int code = platform::headless::run(app, run);

@@ -2,6 +2,12 @@
 
 #include <sstream>
 
+#include "game/levels/Level.h"
+#include "game/play/GameScene.h"
+#include "game/play/HookGun.h"
+#include "game/play/Rope.h"
+#include "game/play/ScoreMechanism.h"
+#include "game/play/SpaceShip.h"
 #include "platform/core/Director.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Scene.h"
@@ -20,6 +26,59 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+const char* statusName(GameStatus status) {
+    switch (status) {
+        case GameStatus::STATUS_PAUSED:
+            return "STATUS_PAUSED";
+        case GameStatus::STATUS_PLAYING:
+            return "STATUS_PLAYING";
+        case GameStatus::STATUS_LEVEL_COMPLETE:
+            return "STATUS_LEVEL_COMPLETE";
+        case GameStatus::STATUS_LOST:
+            return "STATUS_LOST";
+        case GameStatus::STATUS_GAME_OVER:
+            return "STATUS_GAME_OVER";
+    }
+    return "NONE";
+}
+
+const char* batteryName(BatteryType battery) {
+    switch (battery) {
+        case BatteryType::FULL:
+            return "FULL";
+        case BatteryType::MIDDLE:
+            return "MIDDLE";
+        case BatteryType::LOW:
+            return "LOW";
+        case BatteryType::NONE:
+            break;
+    }
+    return "NONE";
+}
+
+// What the running game scene says about play.
+void describeGame(std::ostringstream& out) {
+    GameScene* scene = GameScene::gameScene;
+    if (!scene) return;
+    out << ",\"status\":" << quoted(statusName(GameScene::status))  //
+        << ",\"level\":" << scene->getCurrentLevelNumber()           //
+        << ",\"steps\":" << scene->getStepCount();
+    if (ScoreMechanism* clock = scene->getScoreMechanism()) {
+        out << ",\"clock\":" << clock->getTime()  //
+            << ",\"battery\":" << quoted(batteryName(clock->gradeFor(clock->getTime())));
+    }
+    Level* level = scene->getCurrentLevel();
+    if (!level) return;
+    out << ",\"astronauts_left\":" << level->astronauts.size()  //
+        << ",\"astronauts_saved\":" << level->getSavedAstronautCount();
+    SpaceShip* ship = level->getSpaceship();
+    HookGun* gun = ship ? ship->getHookGun() : nullptr;
+    if (!gun) return;
+    const int segments = gun->getRope() ? gun->getRope()->getSegmentCount() : gun->getSegmentCount();
+    out << ",\"rope_segments\":" << segments  //
+        << ",\"hook_docked\":" << (gun->wasRetract() ? "true" : "false");
+}
+
 }  // namespace
 
 std::string describeOutcome() {
@@ -28,7 +87,9 @@ std::string describeOutcome() {
     std::ostringstream out;
     out << "{\"frames\":" << director->getTotalFrames()                 //
         << ",\"scene\":" << quoted(scene ? scene->getClassName() : "")  //
-        << ",\"missing_pictures\":" << platform::TextureCache::getInstance().getMissingCount() << "}";
+        << ",\"missing_pictures\":" << platform::TextureCache::getInstance().getMissingCount();
+    describeGame(out);
+    out << "}";
     return out.str();
 }
 

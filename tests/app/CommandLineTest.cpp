@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 
@@ -52,11 +53,30 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(ok.frames, 30);
     EXPECT_EQ(ok.window, std::make_pair(640, 480));
     EXPECT_EQ(ok.seed, 7u);
+    EXPECT_FALSE(ok.debugDraw) << "a normal run leaves the debug switches off";
+    EXPECT_FALSE(ok.debugDrag);
+
+    // The two debug switches, each on its own and together.
+    const struct {
+        std::vector<const char*> argv;
+        bool draw, drag;
+    } switches[] = {
+        {{"zentovale", "--debug-draw"}, true, false},
+        {{"zentovale", "--debug-drag"}, false, true},
+        {{"zentovale", "--debug-drag", "--headless", "--debug-draw"}, true, true},
+    };
+    for (const auto& c : switches) {
+        ZENTOVALE::CommandLine options;
+        ASSERT_TRUE(options.parse(static_cast<int>(c.argv.size()), c.argv.data(), error)) << error;
+        EXPECT_EQ(options.debugDraw, c.draw) << c.argv.size();
+        EXPECT_EQ(options.debugDrag, c.drag) << c.argv.size();
+    }
 
     const std::vector<std::vector<const char*>> bad = {
         {"zentovale", "--frames", "-1"},  {"zentovale", "--frames", "ten"},
         {"zentovale", "--window", "640"}, {"zentovale", "--window", "10x10"},
         {"zentovale", "--seed"},          {"zentovale", "--fly"},
+        {"zentovale", "--debug-draws"},
     };
     for (const auto& argv : bad) {
         ZENTOVALE::CommandLine options;

@@ -1,0 +1,8 @@
+#include "framework/physics/GameConfig.h"
+
+namespace KORVELAB3 {
+
+bool GameConfig::drawDebug = false;
+bool GameConfig::mouseDebug = false;
+
+}  // namespace KORVELAB3

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/physics/Element.h"
+#include "framework/services/TiledMap.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Types.h"
+#include "platform/base/Value.h"
+#include "platform/scene/Layer.h"
+
+namespace KORVELAB3 {
+class PhElement;
+class PhElementDefManager;
+class PhWorld;
+}  // namespace KORVELAB3
+
+namespace ZENTOVALE {
+
+class Astronaut;
+class Decoration;
+class ScoreMechanism;
+class SpaceShip;
+
+// One level: reads its tiled map and builds the ship, the astronauts and the scenery into the
+// physics world, puts the world's background behind them, and each step decides whether the level
+// is cleared.
+//
+// The map format (every layer optional, every property optional unless said):
+//   map properties    "gold", "silver" (whole seconds: the full- and middle-battery limits, applied
+//                     only when present); "tutorial" (boolean)
+//   tile layer        "Tiles", whose tile at column 0, row 14 (from the top) is hidden
+//   object layers     "Objects": the object named "spaceship"; "Astronauts": one astronaut each,
+//                     "oxygen" in whole seconds (0: never runs out); "Decorations": one picture
+//                     each, "image", "scaleX", "scaleY", "rotation", "colorR/G/B", "opacity",
+//                     applied as read (absent is 0)
+//   physics objects   "x", "y" in points (placed at the centre of the 32-point tile they name),
+//                     "angle" (degrees), "angularVelocity", "linearVelocityX/Y", "colorR/G/B"
+//                     (all 0: white), "opacity" (0: 255), "scaleX", "scaleY" (0: 1)
+//
+// What cannot be built is left out and the rest plays: a missing layer or tile adds nothing, a
+// missing "spaceship" object still gives a ship at the defaults, a file that is not a map gives a
+// level of the default ship alone, and an object whose body definition does not load gives no
+// element at all.
+//
+// The level holds one reference to every element it creates, whatever list the element later
+// leaves, and on destruction takes each out of the physics world and releases it; it must go
+// before the world does (the game scene sees to it).
+class Level {
+public:
+    // The object offset that puts an object at the centre of the tile the map gives.
+    static constexpr float HALF_TILE = 16.0f;
+
+    // Astronauts still in play, in map order; they take themselves out when saved or dead.
+    std::vector<Astronaut*> astronauts;
+
+    Level(int levelNumber, std::string fileName, KORVELAB3::PhWorld* world, ScoreMechanism* scoreMechanism);
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Builds everything from the map. A level loads once.
+    void loadLevel();
+    // Once per physics step, from the ship.
+    void levelClear();
+
+    SpaceShip* getSpaceship() const { return spaceship; }
+    ScoreMechanism* getScoreMechanism() const { return scoreMechanism; }
+    int getLevelNumber() const { return levelNumber; }
+    const std::string& getFileName() const { return fileName; }
+    // Null before loading.
+    KORVELAB3::TiledMap* getMap() const { return map.get(); }
+    const std::vector<Decoration*>& getDecorations() const { return decorations; }
+    bool isLoaded() const { return loaded; }
+
+    // Takes an astronaut out of the list of those in play (saved or dead).
+    void removeAstronaut(Astronaut* astronaut);
+    // Astronauts built from the map, and those of them saved so far.
+    int getAstronautCount() const { return static_cast<int>(allAstronauts.size()); }
+    int getSavedAstronautCount() const;
+
+    void createBackground(platform::Layer* layer);
+    // The object's position in points: its "x", "y" (whole points) times the content scale, plus
+    // half a tile.
+    static platform::Vec2 calcObjectPosition(const platform::ValueMap& object);
+    static void loadPhysicsVar(KORVELAB3::PhElement* element, const platform::ValueMap& object);
+
+    void loadSpaceship();
+    void loadAstronauts();
+    void loadDecorations();
+    void addAstronauts();
+    void addDecorations();
+    void addSpaceship();
+
+private:
+    KORVELAB3::PhElementDefManager* definitions;
+    int levelNumber;
+    ScoreMechanism* scoreMechanism;
+    std::vector<Decoration*> decorations;
+    SpaceShip* spaceship = nullptr;
+    std::string fileName;
+    platform::RefPtr<KORVELAB3::TiledMap> map;
+    KORVELAB3::PhWorld* world;
+
+    // Every astronaut built, whether still in play or not: the level holds their creation references.
+    std::vector<Astronaut*> allAstronauts;
+    bool loaded = false;
+};
+
+}  // namespace ZENTOVALE

@@ -1,0 +1,77 @@
+#include "game/levels/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/physics/PhWorld.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/PackageLevel.h"
+#include "game/progress/WorldDataManager.h"
+
+namespace ZENTOVALE {
+
+int LevelManager::currentLevelIndex = -1;
+
+LevelManager::LevelManager(KORVELAB3::PhWorld* world, ScoreMechanism* scoreMechanism)
+    : world(world), scoreMechanism(scoreMechanism) {
+    addLevels();
+}
+
+LevelManager::~LevelManager() {
+    // Loose levels first: the one played last is usually among them.
+    looseLevels.clear();
+    for (PackageLevel* package : packages)
+        delete package;
+}
+
+void LevelManager::addLevels() {
+    const std::vector<WorldData*> worlds = WorldDataManager::getManager()->getWorlds();
+    for (size_t k = 0; k < worlds.size(); ++k) {
+        auto* package = new PackageLevel(worlds[k]->getBatteryPoints());
+        package->setPackageNumber(static_cast<int>(k));
+        for (LevelData* data : worlds[k]->getLevels())
+            package->addLevel(new Level(data->getId(), data->getFile(), world, scoreMechanism));
+        addPackageLevel(package);
+    }
+}
+
+int LevelManager::getCurrentWorldIndex() {
+    return static_cast<int>(std::floor(static_cast<float>(currentLevelIndex) / static_cast<float>(LEVELS_PER_WORLD)));
+}
+
+Level* LevelManager::getCurrentLevel() {
+    if (currentLevelIndex < 0) return currentLevel;
+    currentPackage = nullptr;
+    int total = 0;
+    for (PackageLevel* package : packages) {
+        total += package->getNumberLevels();
+        if (total > currentLevelIndex) {
+            currentPackage = package;
+            return package->getLevel(currentLevelIndex - (total - package->getNumberLevels()));
+        }
+    }
+    return currentLevel;
+}
+
+PackageLevel* LevelManager::getCurrentPackage() {
+    getCurrentLevel();
+    return currentPackage;
+}
+
+void LevelManager::loadLevel(Level* level) {
+    if (!level) return;
+    const bool ours = std::any_of(packages.begin(), packages.end(),
+                                  [level](PackageLevel* package) { return package->contains(level); });
+    const bool adopted = std::any_of(looseLevels.begin(), looseLevels.end(),
+                                     [level](const std::unique_ptr<Level>& loose) { return loose.get() == level; });
+    if (!ours && !adopted) looseLevels.emplace_back(level);
+
+    currentLevel = level;
+    level->loadLevel();
+    world->resume();
+    world->update();
+    world->pause();
+}
+
+}  // namespace ZENTOVALE

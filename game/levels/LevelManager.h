@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace KORVELAB3 {
+class PhWorld;
+}
+
+namespace ZENTOVALE {
+
+class Level;
+class PackageLevel;
+class ScoreMechanism;
+
+// The game's levels as one sequence cut into packages, one per world of the catalogue, built for
+// one game scene. The class-wide current level index (−1: no catalogue level, as in the tutorial)
+// picks the current level and package.
+//
+// The manager owns its packages (which own their levels) and every loose level handed to
+// loadLevel; the game scene deletes it before its physics world, so every level takes its
+// elements out of the world while the world still exists.
+class LevelManager {
+public:
+    static constexpr int LEVELS_PER_WORLD = 12;
+    static int currentLevelIndex;
+
+    LevelManager(KORVELAB3::PhWorld* world, ScoreMechanism* scoreMechanism);
+    ~LevelManager();
+    LevelManager(const LevelManager&) = delete;
+    LevelManager& operator=(const LevelManager&) = delete;
+
+    void addLevels();
+    void addPackageLevel(PackageLevel* package) { packages.push_back(package); }
+    std::vector<PackageLevel*> getPackages() const { return packages; }
+
+    static void setCurrentLevel(int index) { currentLevelIndex = index; }
+    static int getCurrentLevelIndex() { return currentLevelIndex; }
+    static int getCurrentWorldIndex();
+
+    // The level at the current index (updating the current package), or the one loaded last.
+    Level* getCurrentLevel();
+    PackageLevel* getCurrentPackage();
+
+    // Loads the level and steps the world once while paused, so that every sprite takes its
+    // body's place. A level that is none of the packages' becomes the manager's to free.
+    void loadLevel(Level* level);
+    void loadCurrentLevel() { loadLevel(getCurrentLevel()); }
+
+private:
+    Level* currentLevel = nullptr;
+    KORVELAB3::PhWorld* world;
+    ScoreMechanism* scoreMechanism;
+    std::vector<PackageLevel*> packages;
+    PackageLevel* currentPackage = nullptr;
+    std::vector<std::unique_ptr<Level>> looseLevels;
+};
+
+}  // namespace ZENTOVALE

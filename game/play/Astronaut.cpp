@@ -1,0 +1,311 @@
+#include "game/play/Astronaut.h"
+
+#include "framework/physics/GameMath.h"
+#include "framework/physics/PhElementDefManager.h"
+#include "framework/physics/PhParticleManager.h"
+#include "framework/physics/PhWorld.h"
+#include "framework/services/AchievementManager.h"
+#include "framework/services/AnimationHelper.h"
+#include "framework/services/SoundManager.h"
+#include "game/levels/Level.h"
+#include "game/play/AstronautOxygen.h"
+#include "game/play/AstronautPart.h"
+#include "game/play/AstronautProximitySensor.h"
+#include "game/play/GameScene.h"
+#include "game/play/HookTip.h"
+#include "platform/actions/Actions.h"
+#include "platform/core/Director.h"
+#include "platform/scene/Sprite.h"
+
+using namespace KORVELAB3;
+
+namespace ZENTOVALE {
+
+namespace {
+constexpr float kPointsPerMetre = 32.0f;
+const char* const kBodyDefinition = "astronaut_body.xml";
+const char* const kHeadDefinition = "astronaut_head.xml";
+const char* const kSavedPicture = "astronaut_complete.png";
+const char* const kEmptyPicture = "empty.png";
+const b2Vec2 kNeckOnBody(0.0f, 0.34375f);
+const b2Vec2 kNeckOnHead(0.0f, -0.15625f);
+constexpr float kNeckMotorSpeed = 5.0f;
+constexpr float kNeckMotorTorque = 5.0f;
+constexpr float kFullBubbleForce = 2.5f;
+constexpr float kBubbleForceBase = 0.2f;
+constexpr float kBurnFrameDelay = 0.08f;
+const platform::Rect kBurnFrame(0, 0, 155, 155);
+const platform::Rect kEmptyFrame(0, 0, 2, 2);
+
+AstronautPart* makePart(const char* definition, Astronaut* astronaut) {
+    PhElementDef* def = PhElementDefManager::getManager()->getPhElementDef(definition);
+    if (!def) return nullptr;
+    return new AstronautPart(def, astronaut);
+}
+}  // namespace
+
+Astronaut::Astronaut(PhWorld* world) : _world(world) {
+    if (_world) _worldLife = _world->getLifeToken();
+    _body = makePart(kBodyDefinition, this);
+    if (_body) _body->release();  // the RefPtr keeps the reference it took
+    _head = makePart(kHeadDefinition, this);
+    if (_head) _head->release();
+}
+
+Astronaut::~Astronaut() {
+    // The parts may outlive the astronaut in the world's layer.
+    if (_body) _body->forgetAstronaut();
+    if (_head) _head->forgetAstronaut();
+}
+
+bool Astronaut::worldAlive() const {
+    return _world && !_worldLife.expired();
+}
+
+b2RevoluteJoint* Astronaut::getNeck() {
+    if (_neck && (!worldAlive() || !_body->getBody() || !_head->getBody())) _neck = nullptr;
+    return _neck;
+}
+
+void Astronaut::setOxygen(int seconds) {
+    _oxygen = _fullOxygen = seconds * STEPS_PER_SECOND;
+    if (seconds != 0) _oxygenEnabled = true;
+}
+
+// --- setting up -----------------------------------------------------------------------------------
+
+void Astronaut::initAstronaut() {
+    if (!worldAlive() || !hasParts() || _body->getBody()) return;
+    _world->addPhElement(_body);
+    _world->addPhElement(_head);
+    _head->setTransform(_body->getTransform());
+
+    _sensor = new AstronautProximitySensor();
+    _sensor->release();
+    _world->addPhElement(_sensor);
+    _sensor->fixeSensor(_body, b2Vec2(0.0f, 0.0f));
+
+    b2RevoluteJointDef neck;
+    neck.localAnchorA = kNeckOnBody;
+    neck.localAnchorB = kNeckOnHead;
+    neck.referenceAngle = 0.0f;
+    neck.enableLimit = true;
+    neck.lowerAngle = -NECK_LIMIT;
+    neck.upperAngle = NECK_LIMIT;
+    neck.enableMotor = false;
+    neck.motorSpeed = kNeckMotorSpeed;
+    neck.maxMotorTorque = kNeckMotorTorque;
+    neck.collideConnected = false;
+    _neck = _body->createRevoluteJoint(_head, neck);
+
+    if (_oxygenEnabled) {
+        _bubbles = new PhParticleManager(_world);
+        _bubbles->release();
+        const float force =
+            GameMath::rangeTransform(static_cast<float>(_oxygen), static_cast<float>(_fullOxygen), kFullBubbleForce) +
+            kBubbleForceBase;
+        for (int i = 0; i < BUBBLES; ++i) {
+            auto* bubble = new AstronautOxygen(_world, _head);
+            if (platform::Sprite* sprite = bubble->getSprite()) sprite->setScale(2.0f);
+            bubble->setForce(force);
+            _bubbles->addParticle(bubble);
+            bubble->release();  // the manager holds it
+        }
+        _bubbles->start();
+    }
+
+    _voices = {Effect::FXMonkey1, Effect::FXMonkey2, Effect::FXMonkey3, Effect::FXMonkey4};
+}
+
+// --- every step -----------------------------------------------------------------------------------
+
+void Astronaut::step() {
+    if (_dead || _saved || !hasParts()) return;
+    lostInSpace();
+    pauseOxigenEffect();
+    lessOxygen();
+    soundEffects();
+    panic();
+}
+
+platform::Vec2 Astronaut::bodyScreenPosition() const {
+    if (platform::Sprite* sprite = _body->getSprite()) return sprite->getPosition();
+    const b2Vec2 p = _body->getWorldPosition();
+    return platform::Vec2(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
+}
+
+void Astronaut::lostInSpace() {
+    if (_hooked || _dead || !_body) return;
+    const platform::Vec2 p = bodyScreenPosition();
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    if (p.x - OFF_SCREEN_MARGIN > window.width || p.y - OFF_SCREEN_MARGIN > window.height ||
+        p.y + OFF_SCREEN_MARGIN < 0.0f || p.x + OFF_SCREEN_MARGIN < 0.0f)
+        die();
+}
+
+void Astronaut::pauseOxigenEffect() {
+    if (_bubbles) _bubbles->setPause(GameScene::status != GameStatus::STATUS_PLAYING);
+}
+
+void Astronaut::lessOxygen() {
+    if (!_oxygenEnabled || _dead || _saved) return;
+    --_oxygen;
+    if (_oxygen > PANIC_OXYGEN) return;
+    if (!_panicking) {
+        _panicking = true;
+        playRandomEffect();
+    }
+    if (_oxygen < 0) die();
+}
+
+void Astronaut::soundEffects() {
+    if (--_joltCountdown > 0) return;
+    _joltCountdown = JOLT_INTERVAL;
+    b2Body* body = _body->getBody();
+    if (!body) return;
+    const b2Vec2 velocity = body->GetLinearVelocity();
+    if ((velocity - _lastVelocity).Length() > JOLT_SPEED) playRandomEffect();
+    _lastVelocity = velocity;
+}
+
+void Astronaut::panic() {
+    if (!_panicking) return;
+    if (--_panicCountdown > 0) return;
+    _panicCountdown = static_cast<int>(GameMath::randomRange(10.0f, 15.0f));
+    b2RevoluteJoint* neck = getNeck();
+    if (!neck) return;
+    neck->EnableMotor(true);
+    float speed = 1.0f + GameMath::random(2.0f);
+    if (neck->GetMotorSpeed() > 0.0f) speed = -speed;
+    neck->SetMotorSpeed(speed);
+}
+
+void Astronaut::playRandomEffect() {
+    if (!_voiceReady) return;
+    _voiceReady = false;
+    runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
+                                         platform::CallFunc::create([this] { _voiceReady = true; })));
+    SoundManager::playRandomEffect(_voices);
+}
+
+// --- the ends -------------------------------------------------------------------------------------
+
+void Astronaut::addHookTip(HookTip* tip) {
+    if (tip) _tips.emplace_back(tip);
+}
+
+void Astronaut::desactiveProximitySensor() {
+    if (_sensor) _sensor->desactive();
+}
+
+void Astronaut::stopPartForces() {
+    for (AstronautPart* part : {_body.get(), _head.get()}) {
+        if (!part) continue;
+        part->setFilterGroup(-1);
+        part->clearForces();
+    }
+}
+
+void Astronaut::stopBubbles() {
+    if (_bubbles) _bubbles->stop();
+}
+
+void Astronaut::removeFromLevel() {
+    if (GameScene* scene = GameScene::gameScene) {
+        if (Level* level = scene->getCurrentLevel()) level->removeAstronaut(this);
+    }
+}
+
+void Astronaut::saveAstronaut() {
+    if (!hasParts()) return;
+    _body->updateImage(kSavedPicture);
+    if (platform::Sprite* head = _head->getSprite()) head->setOpacity(0);
+    if (GameScene::status != GameStatus::STATUS_PLAYING || _saved) return;
+
+    _saved = true;
+    stopPartForces();
+    desactiveProximitySensor();
+    if (_sensor && worldAlive()) _world->removePhElement(_sensor);
+    _body->activeBody(false);
+    _head->activeBody(false);
+    stopBubbles();
+
+    AchievementManager::unlock(Acvt::FIRST_RESCUE);
+    AchievementManager::increment(Acvt::RESCUES_1);
+    AchievementManager::increment(Acvt::RESCUES_2);
+    AchievementManager::increment(Acvt::RESCUES_3);
+    playRandomEffect();
+
+    if (!GameScene::gameScene) return;
+    platform::RefPtr<Astronaut> self(this);
+    auto* finished = platform::CallFunc::create([self] { self->saveEffectFinished(); });
+    // Without its picture the astronaut still leaves after the same second.
+    if (platform::Sprite* sprite = _body->getSprite())
+        sprite->runAction(platform::Sequence::create(platform::FadeOut::create(1.0f), finished));
+    else
+        runAction(platform::Sequence::create(platform::DelayTime::create(1.0f), finished));
+}
+
+void Astronaut::saveEffectFinished() {
+    for (auto& tip : _tips)
+        tip->unlock();
+    _tips.clear();
+    if (!GameScene::gameScene) return;
+    removeFromLevel();
+    if (worldAlive()) {
+        _world->removePhElement(_head);
+        _world->removePhElement(_body);
+    }
+}
+
+void Astronaut::die() {
+    if (!GameScene::gameScene || _saved || _dead) return;
+    _dead = true;
+    stopBubbles();
+    removeFromLevel();
+    GameScene::gameScene->gameOverScene();
+}
+
+void Astronaut::laserDie() {
+    if (_laserDeathStarted || !hasParts()) return;
+    _laserDeathStarted = true;
+    GameScene::status = GameStatus::STATUS_LOST;
+    stopPartForces();
+
+    platform::Sprite* burn = platform::Sprite::create();
+    if (platform::Sprite* body = _body->getSprite()) {
+        burn->setPosition(platform::Vec2(20.0f, 10.0f));
+        body->addChild(burn, 5);
+    } else {
+        addChild(burn, 5);
+    }
+
+    AnimationHelper flames(kBurnFrameDelay);
+    flames.addAnimationSequence("astronaut_laser_die_1.png", kBurnFrame, 1);
+    flames.addAnimationSequence("astronaut_laser_die_2.png", kBurnFrame, 1);
+    flames.addAnimationSequence("astronaut_laser_die_3.png", kBurnFrame, 1);
+    AnimationHelper ashes(kBurnFrameDelay);
+    ashes.addAnimationSequence("astronaut_laser_die_4.png", kBurnFrame, 1);
+    ashes.addAnimationSequence("astronaut_laser_die_5.png", kBurnFrame, 1);
+    ashes.addAnimationSequence("astronaut_laser_die_6.png", kBurnFrame, 1);
+    ashes.addAnimationSequence(kEmptyPicture, kEmptyFrame, 1);
+
+    platform::RefPtr<Astronaut> self(this);
+    burn->runAction(platform::Sequence::create(
+        flames.getAnimateAction(), platform::CallFunc::create([self] { self->laserDieFinish1(); }),
+        ashes.getAnimateAction(), platform::DelayTime::create(0.3f),
+        platform::CallFunc::create([self] { self->laserDieFinish2(); })));
+}
+
+void Astronaut::laserDieFinish1() {
+    for (AstronautPart* part : {_body.get(), _head.get()}) {
+        part->updateImage(kEmptyPicture);
+        part->activeBody(false);
+    }
+}
+
+void Astronaut::laserDieFinish2() {
+    die();
+}
+
+}  // namespace ZENTOVALE

@@ -1,0 +1,8 @@
+#include "game/play/AstronautPart.h"
+
+namespace ZENTOVALE {
+
+AstronautPart::AstronautPart(KORVELAB3::PhElementDef* definition, Astronaut* astronaut)
+    : PhElement(definition), _astronaut(astronaut) {}
+
+}  // namespace ZENTOVALE

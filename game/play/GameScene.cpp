@@ -1,0 +1,298 @@
+#include "game/play/GameScene.h"
+
+#include <vector>
+
+#include "debug/B2DebugDrawLayer.h"
+#include "debug/PhDebugLayer.h"
+#include "framework/physics/GameConfig.h"
+#include "framework/physics/GameMath.h"
+#include "framework/physics/PhWorld.h"
+#include "framework/services/AchievementManager.h"
+#include "game/levels/Ground.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/PackageLevel.h"
+#include "game/play/InteractionLayer.h"
+#include "game/play/ScoreMechanism.h"
+#include "game/play/SpaceShip.h"
+#include "platform/core/Director.h"
+
+namespace ZENTOVALE {
+
+using KORVELAB3::PhWorld;
+
+GameScene* GameScene::gameScene = nullptr;
+GameStatus GameScene::status = static_cast<GameStatus>(0);
+bool GameScene::mouseDebug = false;
+bool GameScene::drawDebug = false;
+
+namespace {
+
+const char* const kUpdateKey = "GameScene::updateGame";
+constexpr float kDebugRatio = 32.0f;
+constexpr int kDebugDrawMode = 1;
+constexpr int kDebugDrawZ = 999999;
+
+// The physics world asks the running game scene's drag layer about the drag joint.
+KORVELAB3::PhDebugJointOwner* debugJointOwner() {
+    if (!GameScene::gameScene) return nullptr;
+    return dynamic_cast<KORVELAB3::PhDebugLayer*>(GameScene::gameScene->getLayer(GameScene::PH_DEBUG_LAYER));
+}
+
+}  // namespace
+
+// --- creation and teardown ----------------------------------------------------------------------
+
+GameScene* GameScene::scene() {
+    if (gameScene) return gameScene;
+    auto* created = new GameScene();
+    if (!created->init()) {
+        created->release();
+        gameScene = nullptr;
+        return nullptr;
+    }
+    created->autorelease();
+    gameScene = created;
+    return created;
+}
+
+bool GameScene::init() {
+    mouseDebug = KORVELAB3::GameConfig::isMouseDebug();
+    drawDebug = KORVELAB3::GameConfig::isDrawDebug();
+    platform::Director::getInstance()->resume();
+    createLayers();
+    initGame();
+    debug();
+    KORVELAB3::AchievementManager::unlock(KORVELAB3::Acvt::START_GAME);
+    return Scene::init();
+}
+
+void GameScene::createLayers() {
+    physicsLayer = platform::Layer::create();
+    addChild(physicsLayer, 0, PHYSICS_LAYER);
+    interactionLayer = InteractionLayer::create();
+    addChild(interactionLayer, 1, INTERACTION_LAYER);
+    // The end-of-level overlay (5005, z 3) joins with the in-game overlays.
+}
+
+void GameScene::initGame() {
+    KORVELAB3::GameMath::newRandomSeed();
+    world = new PhWorld(b2Vec2(0.0f, 0.0f), physicsLayer);
+    setVisibleShootIcon(true);
+
+    ground = platform::autoreleased(new Ground());
+    world->setGround(ground.get());
+
+    scoreMechanism = platform::autoreleased(new ScoreMechanism(physicsLayer));
+    levelManager = new LevelManager(world, scoreMechanism.get());
+    scoreMechanism->stop();
+
+    // A new scene is not playing yet. Left as it was, the status of the scene before would reach
+    // into this one's load step (rope snaps, level completion).
+    status = GameStatus::STATUS_PAUSED;
+}
+
+void GameScene::debug() {
+    PhWorld::setDebugJointProvider(&debugJointOwner);
+    if (drawDebug) {
+        if (auto* layer = KORVELAB3::B2DebugDrawLayer::create(world->getB2World(), kDebugRatio, kDebugDrawMode))
+            addChild(layer, kDebugDrawZ, B2_DEBUG_DRAW_LAYER);
+    }
+    if (mouseDebug) {
+        if (auto* layer = KORVELAB3::PhDebugLayer::create()) {
+            layer->addIgnoreType(KORVELAB3::Type::HOOK);
+            layer->setPhWorld(world);
+            addChild(layer, 2, PH_DEBUG_LAYER);
+        }
+    }
+}
+
+GameScene::~GameScene() {
+    if (gameScene == this) gameScene = nullptr;
+    teardown();
+}
+
+void GameScene::teardown() {
+    if (!world) return;
+    stopAllActions();
+    unscheduleAllCallbacks();
+
+    // A drag joint still held by the debug layer goes first, while its bodies exist.
+    if (auto* drag = dynamic_cast<KORVELAB3::PhDebugLayer*>(getLayer(PH_DEBUG_LAYER))) {
+        if (b2MouseJoint* joint = drag->getMouseJoint()) {
+            world->getB2World()->DestroyJoint(joint);
+            drag->setMouseJointToNull();
+        }
+        drag->setPhWorld(nullptr);
+    }
+    if (auto* outline = getLayer(B2_DEBUG_DRAW_LAYER)) outline->removeFromParentAndCleanup(true);
+
+    // The levels take their elements out of the world and release them.
+    delete levelManager;
+    levelManager = nullptr;
+
+    // Then every element still in the world (the ground, the gun, hook and rope segments, parts
+    // an astronaut left behind): bodies and joints go while the Box2D world exists. The holds keep
+    // the destructors waiting until every body is gone.
+    std::vector<platform::RefPtr<KORVELAB3::PhElement>> remaining;
+    for (b2Body* body = world->getB2World()->GetBodyList(); body; body = body->GetNext()) {
+        if (KORVELAB3::PhElement* element = KORVELAB3::PhElement::elementOf(body)) remaining.emplace_back(element);
+    }
+    for (auto& element : remaining)
+        world->removePhElement(element.get());
+    ground = nullptr;
+    remaining.clear();
+
+    delete world;
+    world = nullptr;
+    scoreMechanism = nullptr;
+}
+
+void GameScene::resetGameScene() {
+    if (!gameScene) return;
+    if (gameScene->interactionLayer) gameScene->interactionLayer->removeEventListener();
+    if (auto* drag = dynamic_cast<KORVELAB3::PhDebugLayer*>(gameScene->getLayer(PH_DEBUG_LAYER)))
+        drag->removeEventListener();
+    gameScene = nullptr;
+}
+
+// --- queries ------------------------------------------------------------------------------------
+
+platform::Node* GameScene::getLayer(int tag) const {
+    return getChildByTag(tag);
+}
+
+Level* GameScene::getCurrentLevel() const {
+    return levelManager ? levelManager->getCurrentLevel() : nullptr;
+}
+
+int GameScene::getCurrentLevelNumber() const {
+    Level* level = getCurrentLevel();
+    return level ? level->getLevelNumber() : 0;
+}
+
+int GameScene::getCurrentPackageNumber() const {
+    PackageLevel* package = levelManager ? levelManager->getCurrentPackage() : nullptr;
+    return package ? package->getPackageNumber() : 0;
+}
+
+KORVELAB3::Element* GameScene::getRetractIcon() const {
+    return interactionLayer ? interactionLayer->getRetractIcon() : nullptr;
+}
+
+void GameScene::setVisibleShootIcon(bool docked) {
+    if (interactionLayer) interactionLayer->setVisibleShootIcon(docked);
+}
+
+void GameScene::enableInteractionLayer() {
+    if (interactionLayer) interactionLayer->enableTouchListener();
+}
+
+void GameScene::disableInteractionLayer() {
+    if (interactionLayer) interactionLayer->disableTouchListener();
+}
+
+// --- the main loop ------------------------------------------------------------------------------
+
+void GameScene::start() {
+    schedule([this](float dt) { updateGame(dt); }, UPDATE_INTERVAL, kUpdateKey);
+    if (scoreMechanism) scoreMechanism->start();
+}
+
+void GameScene::updateGame(float /*dt*/) {
+    if (!world) return;
+    if (!world->isPaused()) ++stepCount;
+    world->update();
+}
+
+void GameScene::onEnter() {
+    inLifecycle = true;
+    Scene::onEnter();
+    inLifecycle = false;
+    // The tutorial, the pause menu, the back key and the start overlay join here. Until the start
+    // overlay does, play starts as soon as the scene is entered.
+    start();
+    resume();
+}
+
+void GameScene::onExit() {
+    inLifecycle = true;
+    Scene::onExit();
+    inLifecycle = false;
+}
+
+// --- pause and resume ---------------------------------------------------------------------------
+
+void GameScene::pause() {
+    if (inLifecycle) {
+        Node::pause();
+        return;
+    }
+    pause(GameStatus::STATUS_PAUSED);
+}
+
+void GameScene::pause(GameStatus newStatus) {
+    status = newStatus;
+    if (world) world->pause();
+    if (interactionLayer) interactionLayer->disable();
+    if (Level* level = getCurrentLevel()) {
+        if (SpaceShip* ship = level->getSpaceship()) ship->pauseParticleEffects();
+    }
+    if (!physicsLayer) return;
+    physicsLayer->pause();
+    const std::vector<platform::RefPtr<platform::Node>> children(physicsLayer->getChildren().begin(),
+                                                                 physicsLayer->getChildren().end());
+    for (const auto& child : children)
+        recursivelyPauseNode(child.get());
+}
+
+void GameScene::resume() {
+    if (inLifecycle) {
+        Node::resume();
+        return;
+    }
+    status = GameStatus::STATUS_PLAYING;
+    if (world) world->resume();
+    if (interactionLayer) interactionLayer->enable();
+    if (Level* level = getCurrentLevel()) {
+        if (SpaceShip* ship = level->getSpaceship()) ship->resumeParticleEffects();
+    }
+    if (!physicsLayer) return;
+    physicsLayer->resume();
+    const std::vector<platform::RefPtr<platform::Node>> children(physicsLayer->getChildren().begin(),
+                                                                 physicsLayer->getChildren().end());
+    for (const auto& child : children)
+        recursivelyResumeNode(child.get());
+}
+
+// A node and its own children; the walk stops there, two levels below the physics layer.
+void GameScene::recursivelyPauseNode(platform::Node* node) {
+    node->pause();
+    const std::vector<platform::RefPtr<platform::Node>> children(node->getChildren().begin(),
+                                                                 node->getChildren().end());
+    for (const auto& child : children)
+        child->pause();
+}
+
+void GameScene::recursivelyResumeNode(platform::Node* node) {
+    node->resume();
+    const std::vector<platform::RefPtr<platform::Node>> children(node->getChildren().begin(),
+                                                                 node->getChildren().end());
+    for (const auto& child : children)
+        child->resume();
+}
+
+// --- ends of play -------------------------------------------------------------------------------
+
+void GameScene::gameOverScene() {
+    if (status != GameStatus::STATUS_PLAYING && status != GameStatus::STATUS_LOST) return;
+    // The scene switch to the game-over scene joins with the scene navigation; its first act,
+    // freezing play with STATUS_GAME_OVER, is already here.
+    pause(GameStatus::STATUS_GAME_OVER);
+}
+
+void GameScene::pauseOrResumeEvent() {
+    // The back key opens and closes the pause menu, which joins with the in-game overlays.
+}
+
+}  // namespace ZENTOVALE

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/base/Ref.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+
+namespace KORVELAB3 {
+class Element;
+class PhElement;
+class PhWorld;
+}  // namespace KORVELAB3
+
+namespace ZENTOVALE {
+
+class InteractionLayer;
+class Level;
+class LevelManager;
+class ScoreMechanism;
+
+// Whether play runs. Held class-wide in GameScene::status; 0 only before the first game scene.
+enum class GameStatus : int {
+    STATUS_PAUSED = 1,          // frozen, can be resumed
+    STATUS_PLAYING = 2,         // touches, rope snaps, laser hits and level completion act only now
+    STATUS_LEVEL_COMPLETE = 3,  // frozen; the last astronaut is aboard
+    STATUS_LOST = 4,            // play goes on until the game-over call a moment later
+    STATUS_GAME_OVER = 5,       // frozen; the game-over scene is on its way
+};
+
+// The scene a level is played in: the physics layer with every element, the controls above it,
+// the physics world, the ground, the level clock and the level manager, and the main loop that
+// steps the world once per frame.
+//
+// At most one game scene exists at a time, reached through GameScene::gameScene. A scene is torn
+// down in one order whatever state play is in: the level manager with its levels (which take their
+// elements and joints out of the world), then whatever element is still in the world, then the
+// physics world with its Box2D world, and last the nodes. An element's destructor therefore may
+// run after its body and joints are gone: destructors release references and touch no Box2D object.
+class GameScene : public platform::Scene {
+public:
+    // Children by tag.
+    static constexpr int PHYSICS_LAYER = 5000;
+    static constexpr int INTERACTION_LAYER = 5001;
+    static constexpr int B2_DEBUG_DRAW_LAYER = 5002;
+    static constexpr int PH_DEBUG_LAYER = 5003;
+    static constexpr int MENU_LAYER = 5004;
+    static constexpr int NEXT_LEVEL_LAYER = 5005;
+    static constexpr int START_GAME_LAYER = 5007;
+
+    // The main loop's interval: once per 1/60-s frame.
+    static constexpr float UPDATE_INTERVAL = 0.015f;
+
+    static GameScene* gameScene;
+    static GameStatus status;
+    static bool mouseDebug;
+    static bool drawDebug;
+
+    // The current game scene, created (autoreleased) when there is none; null if creation fails.
+    static GameScene* scene();
+    // Ends the current scene's reign: its touch listeners go, gameScene becomes null. The scene
+    // itself lives until the engine lets go of it.
+    static void resetGameScene();
+    static void setMouseDebug(bool enabled) { mouseDebug = enabled; }
+    static void setDrawDebug(bool enabled) { drawDebug = enabled; }
+
+    bool init() override;
+    ~GameScene() override;
+
+    // The child with that tag, or null.
+    platform::Node* getLayer(int tag) const;
+    KORVELAB3::PhWorld* getWorld() const { return world; }
+    LevelManager* getLevelManager() const { return levelManager; }
+    ScoreMechanism* getScoreMechanism() const { return scoreMechanism.get(); }
+    InteractionLayer* getInteractionLayer() const { return interactionLayer; }
+    Level* getCurrentLevel() const;
+    // 0 without a current level.
+    int getCurrentLevelNumber() const;
+    // 0 without a current package, as the background chooses the first world then.
+    int getCurrentPackageNumber() const;
+
+    KORVELAB3::Element* getRetractIcon() const;
+    void setVisibleShootIcon(bool docked);
+    void enableInteractionLayer();
+    void disableInteractionLayer();
+
+    // Schedules the main loop and starts the level clock.
+    void start();
+    // One physics step; the time is ignored, so a late frame slows the game down.
+    void updateGame(float dt);
+
+    // Freezes the world, the controls, the ship's flame and the physics layer with two levels of
+    // nodes below it.
+    void pause(GameStatus newStatus);
+    void pause() override;
+    // The mirror image, with STATUS_PLAYING.
+    void resume() override;
+
+    // An astronaut died or the rope snapped: only while playing or lost.
+    void gameOverScene();
+    // The back key.
+    void pauseOrResumeEvent();
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Frames the main loop has stepped the world (a test and benchmark aid).
+    unsigned long long getStepCount() const { return stepCount; }
+
+    GameScene() = default;
+
+private:
+    void createLayers();
+    void initGame();
+    void debug();
+    // Elements and joints first, then the Box2D world.
+    void teardown();
+    static void recursivelyPauseNode(platform::Node* node);
+    static void recursivelyResumeNode(platform::Node* node);
+
+    LevelManager* levelManager = nullptr;
+    KORVELAB3::PhWorld* world = nullptr;
+    InteractionLayer* interactionLayer = nullptr;
+    platform::RefPtr<ScoreMechanism> scoreMechanism;
+
+    platform::Layer* physicsLayer = nullptr;
+    platform::RefPtr<KORVELAB3::PhElement> ground;
+    unsigned long long stepCount = 0;
+    // The engine's own enter and exit pause and resume the scene node only; pause() and resume()
+    // called by the game act on play.
+    bool inLifecycle = false;
+};
+
+}  // namespace ZENTOVALE

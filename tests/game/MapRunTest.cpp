@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real program headless and hands back its outcome line.
+class MapRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zv-map-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string run(const std::string& arguments) const {
+        const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale --headless --save-dir " +
+                                    (dir / "save").string() + " " + arguments + " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return out;
+        std::array<char, 4096> buffer{};
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << command;
+        const size_t start = out.rfind('{');
+        return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
+    }
+    static std::string field(const std::string& outcome, const std::string& name) {
+        std::smatch match;
+        const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
+        return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
+    }
+    static std::string testMap(const char* name) { return std::string(ZV_TEST_DATA_DIR) + "/game/" + name; }
+
+    fs::path dir;
+};
+
+// Fire at the astronaut, rub the screen until it is aboard: the level is complete, and the same
+// map, seed and input give the same outcome, as does the recording of that session.
+TEST_F(MapRunTest, RubbingClearsTheLevelTheSameWayEveryTime) {
+    const std::string session = "--map " + testMap("rescue.tmx") + " --frames 700 --seed 3 --input " +
+                                testMap("rescue_rubbing.txt");
+    const std::string recording = (dir / "session.txt").string();
+    const std::string first = run(session + " --record " + recording);
+    EXPECT_EQ(field(first, "scene"), "\"GameScene\"");
+    EXPECT_EQ(field(first, "status"), "\"STATUS_LEVEL_COMPLETE\"") << first;
+    EXPECT_EQ(field(first, "level"), "0");
+    EXPECT_EQ(field(first, "astronauts_left"), "0");
+    EXPECT_EQ(field(first, "astronauts_saved"), "1");
+    EXPECT_EQ(field(first, "battery"), "\"FULL\"");
+    EXPECT_EQ(field(first, "hook_docked"), "true");
+    EXPECT_EQ(field(first, "rope_segments"), "1");
+    EXPECT_EQ(field(first, "missing_pictures"), "0");
+    EXPECT_LT(std::stoi(field(first, "steps")), 700) << "play stopped with the level";
+
+    EXPECT_EQ(run(session), first);
+    EXPECT_EQ(run("--map " + testMap("rescue.tmx") + " --frames 700 --input " + recording), first);
+}
+
+TEST_F(MapRunTest, TheDemoMapOpensByNameAndOnlyAGameSceneReportsPlay) {
+    const std::string demo = run("--map demo.tmx --frames 90");
+    EXPECT_EQ(field(demo, "status"), "\"STATUS_PLAYING\"") << demo;
+    EXPECT_EQ(field(demo, "astronauts_left"), "2");
+    EXPECT_EQ(field(demo, "astronauts_saved"), "0");
+    EXPECT_EQ(field(demo, "clock"), "1");
+    EXPECT_EQ(field(demo, "hook_docked"), "true");
+    EXPECT_EQ(field(demo, "missing_pictures"), "0");
+
+    const std::string logo = run("--frames 5");
+    EXPECT_EQ(field(logo, "scene"), "\"LogoScene\"");
+    for (const char* name : {"status", "level", "clock", "battery", "astronauts_left", "rope_segments"})
+        EXPECT_EQ(field(logo, name), "absent") << name;
+}
+
+}  // namespace

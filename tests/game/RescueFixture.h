@@ -1,0 +1,181 @@
+#pragma once
+
+// A running game scene on a map written for the test, with the ship's gun, rope and hook and the
+// astronauts at hand, sounds recorded and the random seed fixed.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/physics/GameMath.h"
+#include "framework/physics/PhWorld.h"
+#include "framework/services/SoundManager.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/play/Astronaut.h"
+#include "game/play/GameScene.h"
+#include "game/play/Hook.h"
+#include "game/play/HookGun.h"
+#include "game/play/Rope.h"
+#include "game/play/RopePart.h"
+#include "game/play/SpaceShip.h"
+#include "platform/backend/headless/RecordingAudio.h"
+#include "platform/base/FileUtils.h"
+#include "platform/core/Director.h"
+#include "support/EngineTest.h"
+
+namespace rescue {
+
+using namespace ZENTOVALE;
+using platform::headless::RecordingAudio;
+
+constexpr float kPointsPerMetre = 32.0f;
+
+// One object of a test map, at its position in points (the level puts objects there).
+struct Placed {
+    float x = 0, y = 0;
+    int oxygen = 0;
+    float angle = 0;
+    float vx = 0, vy = 0;
+};
+
+struct MapSpec {
+    bool ship = true;
+    Placed shipAt{320, 100};
+    // One bystander by default: a level without astronauts is cleared on its first step.
+    std::vector<Placed> astronauts{Placed{40, 440}};
+};
+
+class RescueTest : public platform::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        useWindow(640, 480);
+        platform::FileUtils& files = platform::FileUtils::getInstance();
+        savedRoot = files.getDataRoot();
+        savedPaths = files.getSearchPaths();
+        files.setDataRoot(ZV_GAME_DATA_DIR);
+        files.setSearchPaths({"resources/meta", "resources/images-sd", "resources/images-sd/spritesheets",
+                              "resources/sounds/effect"});
+        audio = &platform::headless::installRecordingAudio();
+        KORVELAB3::SoundManager::init();
+        KORVELAB3::GameMath::setFixedSeed(11);
+    }
+
+    void TearDown() override {
+        GameScene::resetGameScene();
+        EngineTest::TearDown();
+        KORVELAB3::GameMath::clearFixedSeed();
+        platform::FileUtils& files = platform::FileUtils::getInstance();
+        files.setSearchPaths(savedPaths);
+        files.setDataRoot(savedRoot);
+        for (const std::string& path : written)
+            std::remove(path.c_str());
+    }
+
+    // The window in pixels, showing 480 design points of height.
+    static void useWindow(int width, int height) {
+        platform::View& view = platform::Director::getInstance()->getView();
+        view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        view.setDesignResolutionSize(640, 480, platform::ResolutionPolicy::FIXED_HEIGHT);
+    }
+
+    // A 640 x 480 map of the objects.
+    std::string writeMap(const MapSpec& spec) {
+        auto object = [](int id, const char* name, const Placed& at, const std::string& properties) {
+            // The level adds half a tile to the map position, and the map counts y from its top.
+            const int x = static_cast<int>(at.x - 16);
+            const int y = static_cast<int>(480 - (at.y - 16));
+            std::string xml = "  <object id=\"" + std::to_string(id) + "\"";
+            if (name) xml += std::string(" name=\"") + name + "\"";
+            xml += " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">\n   <properties>\n";
+            xml += properties + "   </properties>\n  </object>\n";
+            return xml;
+        };
+        auto property = [](const char* name, float value) {
+            return std::string("    <property name=\"") + name + "\" value=\"" + std::to_string(value) + "\"/>\n";
+        };
+        auto physics = [&](const Placed& at) {
+            return property("angle", at.angle) + property("linearVelocityX", at.vx) +
+                   property("linearVelocityY", at.vy);
+        };
+        std::string xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"20\" height=\"15\" "
+            "tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n";
+        int id = 1;
+        if (spec.ship) {
+            xml += " <objectgroup name=\"Objects\">\n" + object(id++, "spaceship", spec.shipAt, physics(spec.shipAt)) +
+                   " </objectgroup>\n";
+        }
+        xml += " <objectgroup name=\"Astronauts\">\n";
+        for (const Placed& at : spec.astronauts) {
+            const std::string oxygen =
+                "    <property name=\"oxygen\" type=\"int\" value=\"" + std::to_string(at.oxygen) + "\"/>\n";
+            xml += object(id++, nullptr, at, physics(at) + oxygen);
+        }
+        xml += " </objectgroup>\n</map>\n";
+        const std::string path = std::string(ZV_BINARY_DIR) + "/rescue_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                 std::to_string(written.size()) + ".tmx";
+        platform::FileUtils::getInstance().writeStringToFile(xml, path);
+        written.push_back(path);
+        return path;
+    }
+
+    // A game scene playing the map, entered and running (one frame done).
+    GameScene* play(const MapSpec& spec) { return playMap(writeMap(spec)); }
+    GameScene* playMap(const std::string& map) {
+        GameScene* scene = GameScene::scene();
+        EXPECT_NE(scene, nullptr);
+        scene->getLevelManager()->loadLevel(new Level(1, map, scene->getWorld(), scene->getScoreMechanism()));
+        platform::Director::getInstance()->runWithScene(scene);
+        frames(1);
+        return scene;
+    }
+    // Leaves the scene as the game does: reset, then another scene replaces it.
+    static void leave() {
+        GameScene::resetGameScene();
+        platform::Director::getInstance()->replaceScene(platform::Scene::create());
+        frames(1);
+    }
+
+    static GameScene* scene() { return GameScene::gameScene; }
+    static KORVELAB3::PhWorld* world() { return scene()->getWorld(); }
+    static Level* level() { return scene()->getCurrentLevel(); }
+    static SpaceShip* ship() { return level()->getSpaceship(); }
+    static HookGun* gun() { return ship()->getHookGun(); }
+    static Hook* hook() { return gun()->getHook(); }
+    static Rope* rope() { return gun()->getRope(); }
+
+    // Fires and lets the hook fly for `steps` frames.
+    static void fire(b2Vec2 direction, float force, int steps) {
+        gun()->shoot(direction, force);
+        frames(steps);
+    }
+    // Retracts once a frame until the hook docks; the number of calls, or -1 past `limit`.
+    static int reelIn(int limit) {
+        for (int calls = 1; calls <= limit; ++calls) {
+            gun()->maxForce();
+            gun()->retractRope();
+            if (gun()->wasRetract()) return calls;
+            frames(1);
+        }
+        return -1;
+    }
+
+    size_t effects(const char* key) const {
+        return audio->count(RecordingAudio::Kind::PLAY_EFFECT, std::string(key) + ".ogg");
+    }
+
+    RecordingAudio* audio = nullptr;
+
+private:
+    std::string savedRoot;
+    std::vector<std::string> savedPaths;
+    std::vector<std::string> written;
+};
+
+}  // namespace rescue
