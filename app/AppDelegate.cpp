@@ -33,7 +33,8 @@ void loadFirstWorldPictures() {
             textures.addImage(item->getName());
         } else if (item->getType() == ResourceItem::SPRITE_SHEET) {
             if (platform::Texture2D* texture = textures.addImage(item->getName() + ".png"))
-                platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(item->getName() + ".plist", texture);
+                platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(item->getName() + ".plist",
+                                                                                  texture);
         }
     }
 }
@@ -44,15 +45,16 @@ platform::Scene* mapScene(const std::string& mapFile) {
     GameScene* scene = GameScene::scene();
     if (!scene) return nullptr;
     LevelManager::setCurrentLevel(-1);
-    scene->getLevelManager()->loadLevel(
-        new Level(0, mapFile, scene->getWorld(), scene->getScoreMechanism()));
+    scene->getLevelManager()->loadLevel(new Level(0, mapFile, scene->getWorld(), scene->getScoreMechanism()));
     return scene;
 }
 
 }  // namespace
 
 // Created once, when the program starts: the activity's services answer from then on.
-AppDelegate::AppDelegate() { installPlatformBridge(); }
+AppDelegate::AppDelegate() {
+    installPlatformBridge();
+}
 AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -61,7 +61,7 @@ void describeGame(std::ostringstream& out) {
     GameScene* scene = GameScene::gameScene;
     if (!scene) return;
     out << ",\"status\":" << quoted(statusName(GameScene::status))  //
-        << ",\"level\":" << scene->getCurrentLevelNumber()           //
+        << ",\"level\":" << scene->getCurrentLevelNumber()          //
         << ",\"steps\":" << scene->getStepCount();
     if (ScoreMechanism* clock = scene->getScoreMechanism()) {
         out << ",\"clock\":" << clock->getTime()  //

@@ -91,7 +91,10 @@ hz() {
 # every track of a piece lines up to the sample however many notes it has.
 step_samples() {
   local n=$((SR * 15 / $1))
-  [ $((n * $1)) -eq $((SR * 15)) ] || { echo "lib.sh: $1 bpm is no whole number of samples a step" >&2; return 1; }
+  if [ $((n * $1)) -ne $((SR * 15)) ]; then
+    echo "lib.sh: $1 bpm is no whole number of samples a step" >&2
+    return 1
+  fi
   echo "$n"
 }
 
@@ -201,10 +204,14 @@ echo_ms() { calc "$2 * $1 * 1000 / $SR"; }
 fade_end() { fx "$1" "$2" fade t 0 -0 "$3"; }
 
 # second_pass IN OUT LEN [EFFECT...]: the effects over a doubled loop, then its second pass.
+# A gentle limiter at the end (about 2.3:1 over the top 16 dB) tames bell and drum attacks, so
+# that pieces with sharp transients are not left quieter than the rest once normalised; it runs
+# over the first pass too, so it has settled by the loop point.
 second_pass() {
   local in=$1 out=$2 len=$3
   shift 3
-  fx "$in" "$out" "$@" trim "${len}s" "${len}s"
+  fx "$in" "$out" "$@" gain -n -1 compand 0.002,0.15 -90,-90,-16,-16,0,-9 0 -90 0.002 \
+    trim "${len}s" "${len}s"
 }
 
 # ---------------------------------------------------------------------------------------------

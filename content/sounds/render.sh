@@ -68,7 +68,8 @@ gain=$(sox "$WORK/out.wav" -n stat 2>&1 | awk -v peak_db="$peak_db" -v rms_db="$
 sox -R -V2 "$WORK/out.wav" -r "$SR" -c "$channels" -C "$quality" "$WORK/out.ogg" gain "$gain" 2>"$log" \
   || { cat "$log" >&2; exit 1; }
 # The encoded file must decode, and lossy coding must not have pushed a peak to full scale.
-peak=$(sox "$WORK/out.ogg" -n stat 2>&1 | awk '/^Maximum amplitude/ { mx = $3 } /^Minimum amplitude/ { mn = -$3 }
+peak=$(sox "$WORK/out.ogg" -n stat 2>&1 | awk '
+  /^Maximum amplitude/ { mx = $3 } /^Minimum amplitude/ { mn = -$3 }
   END { if (mx == "") print "none"; else printf "%.4f", (mx > mn ? mx : mn) }')
 case "$peak" in
   none) echo "render.sh: $recipe: the encoded file does not decode" >&2; exit 1 ;;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/GameFiles.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhElement.h"
 #include "framework/physics/PhElementDefManager.h"
 #include "framework/physics/PhWorld.h"
 #include "framework/services/SoundManager.h"
+#include "game/GameFiles.h"
 #include "game/levels/Decoration.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PackageLevel.h"
@@ -25,8 +25,8 @@ namespace ZENTOVALE {
 
 using KORVELAB3::PhElement;
 using platform::Value;
-using platform::ValueMap;
 using platform::valueAt;
+using platform::ValueMap;
 
 namespace {
 

@@ -37,7 +37,8 @@ void LevelManager::addLevels() {
 }
 
 int LevelManager::getCurrentWorldIndex() {
-    return static_cast<int>(std::floor(static_cast<float>(currentLevelIndex) / static_cast<float>(LEVELS_PER_WORLD)));
+    return static_cast<int>(
+        std::floor(static_cast<float>(currentLevelIndex) / static_cast<float>(LEVELS_PER_WORLD)));
 }
 
 Level* LevelManager::getCurrentLevel() {
@@ -63,8 +64,9 @@ void LevelManager::loadLevel(Level* level) {
     if (!level) return;
     const bool ours = std::any_of(packages.begin(), packages.end(),
                                   [level](PackageLevel* package) { return package->contains(level); });
-    const bool adopted = std::any_of(looseLevels.begin(), looseLevels.end(),
-                                     [level](const std::unique_ptr<Level>& loose) { return loose.get() == level; });
+    const bool adopted =
+        std::any_of(looseLevels.begin(), looseLevels.end(),
+                    [level](const std::unique_ptr<Level>& loose) { return loose.get() == level; });
     if (!ours && !adopted) looseLevels.emplace_back(level);
 
     currentLevel = level;

@@ -1,3 +1,4 @@
+#include "game/GameFiles.h"
 #include "game/play/Astronaut.h"
 
 #include "framework/physics/GameMath.h"
@@ -23,10 +24,6 @@ namespace ZENTOVALE {
 
 namespace {
 constexpr float kPointsPerMetre = 32.0f;
-const char* const kBodyDefinition = "astronaut_body.xml";
-const char* const kHeadDefinition = "astronaut_head.xml";
-const char* const kSavedPicture = "astronaut_complete.png";
-const char* const kEmptyPicture = "empty.png";
 const b2Vec2 kNeckOnBody(0.0f, 0.34375f);
 const b2Vec2 kNeckOnHead(0.0f, -0.15625f);
 constexpr float kNeckMotorSpeed = 5.0f;
@@ -46,9 +43,9 @@ AstronautPart* makePart(const char* definition, Astronaut* astronaut) {
 
 Astronaut::Astronaut(PhWorld* world) : _world(world) {
     if (_world) _worldLife = _world->getLifeToken();
-    _body = makePart(kBodyDefinition, this);
+    _body = makePart(files::ASTRONAUT_BODY_XML, this);
     if (_body) _body->release();  // the RefPtr keeps the reference it took
-    _head = makePart(kHeadDefinition, this);
+    _head = makePart(files::ASTRONAUT_HEAD_XML, this);
     if (_head) _head->release();
 }
 
@@ -218,7 +215,7 @@ void Astronaut::removeFromLevel() {
 
 void Astronaut::saveAstronaut() {
     if (!hasParts()) return;
-    _body->updateImage(kSavedPicture);
+    _body->updateImage(files::ASTRONAUT_COMPLETE_PNG);
     if (platform::Sprite* head = _head->getSprite()) head->setOpacity(0);
     if (GameScene::status != GameStatus::STATUS_PLAYING || _saved) return;
 
@@ -281,14 +278,14 @@ void Astronaut::laserDie() {
     }
 
     AnimationHelper flames(kBurnFrameDelay);
-    flames.addAnimationSequence("astronaut_laser_die_1.png", kBurnFrame, 1);
-    flames.addAnimationSequence("astronaut_laser_die_2.png", kBurnFrame, 1);
-    flames.addAnimationSequence("astronaut_laser_die_3.png", kBurnFrame, 1);
+    flames.addAnimationSequence(files::ASTRONAUT_LASER_DIE_1_PNG, kBurnFrame, 1);
+    flames.addAnimationSequence(files::ASTRONAUT_LASER_DIE_2_PNG, kBurnFrame, 1);
+    flames.addAnimationSequence(files::ASTRONAUT_LASER_DIE_3_PNG, kBurnFrame, 1);
     AnimationHelper ashes(kBurnFrameDelay);
-    ashes.addAnimationSequence("astronaut_laser_die_4.png", kBurnFrame, 1);
-    ashes.addAnimationSequence("astronaut_laser_die_5.png", kBurnFrame, 1);
-    ashes.addAnimationSequence("astronaut_laser_die_6.png", kBurnFrame, 1);
-    ashes.addAnimationSequence(kEmptyPicture, kEmptyFrame, 1);
+    ashes.addAnimationSequence(files::ASTRONAUT_LASER_DIE_4_PNG, kBurnFrame, 1);
+    ashes.addAnimationSequence(files::ASTRONAUT_LASER_DIE_5_PNG, kBurnFrame, 1);
+    ashes.addAnimationSequence(files::ASTRONAUT_LASER_DIE_6_PNG, kBurnFrame, 1);
+    ashes.addAnimationSequence(files::EMPTY_PNG, kEmptyFrame, 1);
 
     platform::RefPtr<Astronaut> self(this);
     burn->runAction(platform::Sequence::create(
@@ -299,7 +296,7 @@ void Astronaut::laserDie() {
 
 void Astronaut::laserDieFinish1() {
     for (AstronautPart* part : {_body.get(), _head.get()}) {
-        part->updateImage(kEmptyPicture);
+        part->updateImage(files::EMPTY_PNG);
         part->activeBody(false);
     }
 }

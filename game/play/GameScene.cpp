@@ -95,7 +95,8 @@ void GameScene::initGame() {
 void GameScene::debug() {
     PhWorld::setDebugJointProvider(&debugJointOwner);
     if (drawDebug) {
-        if (auto* layer = KORVELAB3::B2DebugDrawLayer::create(world->getB2World(), kDebugRatio, kDebugDrawMode))
+        if (auto* layer =
+                KORVELAB3::B2DebugDrawLayer::create(world->getB2World(), kDebugRatio, kDebugDrawMode))
             addChild(layer, kDebugDrawZ, B2_DEBUG_DRAW_LAYER);
     }
     if (mouseDebug) {
@@ -136,7 +137,8 @@ void GameScene::teardown() {
     // the destructors waiting until every body is gone.
     std::vector<platform::RefPtr<KORVELAB3::PhElement>> remaining;
     for (b2Body* body = world->getB2World()->GetBodyList(); body; body = body->GetNext()) {
-        if (KORVELAB3::PhElement* element = KORVELAB3::PhElement::elementOf(body)) remaining.emplace_back(element);
+        if (KORVELAB3::PhElement* element = KORVELAB3::PhElement::elementOf(body))
+            remaining.emplace_back(element);
     }
     for (auto& element : remaining)
         world->removePhElement(element.get());

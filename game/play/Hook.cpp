@@ -1,3 +1,4 @@
+#include "game/GameFiles.h"
 #include "game/play/Hook.h"
 
 #include "framework/physics/PhWorld.h"
@@ -41,7 +42,7 @@ PhElement* astronautPartOf(b2Contact* contact) {
 }
 }  // namespace
 
-Hook::Hook(PhWorld* world) : PhElement("hook.png"), _world(world) {
+Hook::Hook(PhWorld* world) : PhElement(files::HOOK_PNG), _world(world) {
     setAnchorPoint(platform::Vec2(-0.5f, 0.5f));
     setBodyType(b2_dynamicBody);
     setDensity(HEAVY_DENSITY);
@@ -66,7 +67,7 @@ Hook::Hook(PhWorld* world) : PhElement("hook.png"), _world(world) {
     disc->userData.pointer = reinterpret_cast<uintptr_t>(&_markerSensor);
     addFixture(disc);
 
-    _arrow = new Element("arrow.png");
+    _arrow = new Element(files::ARROW_PNG);
     _arrow->release();  // the RefPtr keeps the one reference it took
     if (platform::Sprite* arrow = _arrow->getSprite()) {
         arrow->setOpacity(150);

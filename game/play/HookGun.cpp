@@ -1,7 +1,7 @@
+#include "game/GameFiles.h"
 #include "game/play/HookGun.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "framework/physics/PhWorld.h"
 #include "framework/services/AchievementManager.h"
@@ -26,7 +26,7 @@ void putToSleep(PhElement* element) {
 }
 }  // namespace
 
-HookGun::HookGun(PhWorld* world) : PhElement("hookGun.png"), _world(world) {
+HookGun::HookGun(PhWorld* world) : PhElement(files::HOOK_GUN_PNG), _world(world) {
     if (_world) _worldLife = _world->getLifeToken();
     setBodyType(b2_dynamicBody);
     setDensity(2.0f);
@@ -168,7 +168,7 @@ void HookGun::step() {
         }
     }
 
-    if (_segmentCount <= 1 && _docked && _hook->getBody() && !getenv("ZV_NO_HOLD")) {
+    if (_segmentCount <= 1 && _docked && _hook->getBody()) {
         _rope->disableDraw();
         b2Body* hook = _hook->getBody();
         const b2Rot q = hook->GetTransform().q;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/GameFiles.h"
 #include "framework/physics/Element.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhElement.h"
 #include "framework/physics/PhWorld.h"
+#include "game/GameFiles.h"
 #include "game/levels/Level.h"
 #include "game/play/GameScene.h"
 #include "game/play/Hook.h"
@@ -35,7 +35,8 @@ bool isZero(b2Vec2 v) {
 }
 
 // An icon: the element keeps its sprite, which is drawn in the layer.
-platform::RefPtr<KORVELAB3::Element> icon(platform::Layer* layer, const char* image, int z, platform::Vec2 position) {
+platform::RefPtr<KORVELAB3::Element> icon(platform::Layer* layer, const char* image, int z,
+                                          platform::Vec2 position) {
     platform::RefPtr<KORVELAB3::Element> element = platform::autoreleased(new KORVELAB3::Element(image));
     if (platform::Sprite* sprite = element->getSprite()) {
         sprite->setPosition(position);
@@ -59,7 +60,9 @@ bool InteractionLayer::init() {
 
     touchListener = platform::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](platform::Touch* t, platform::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchBegan = [this](platform::Touch* t, platform::Event* e) {
+        return onTouchBegan(t, e);
+    };
     touchListener->onTouchMoved = [this](platform::Touch* t, platform::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](platform::Touch* t, platform::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener.get(), this);
@@ -70,8 +73,9 @@ bool InteractionLayer::init() {
     retractButton = icon(this, files::RETRACT_BTN_PNG, 8, platform::Vec2(40, 40));
     retractIcon = icon(this, files::RING_RETRACT_PNG, 10, platform::Vec2(42, 41));
 
-    autoRetractButton = platform::MenuItemImage::create(files::STOP_RETRACT_BTN_PNG, files::STOP_RETRACT_BTN_PNG,
-                                                        [this](platform::Ref*) { autoRetractEvent(); });
+    autoRetractButton =
+        platform::MenuItemImage::create(files::STOP_RETRACT_BTN_PNG, files::STOP_RETRACT_BTN_PNG,
+                                        [this](platform::Ref*) { autoRetractEvent(); });
     if (autoRetractButton) {
         autoRetractButton->setPosition(40, 40);
         autoRetractButton->setOpacity(0);
@@ -251,7 +255,8 @@ void InteractionLayer::onTouchEnded(platform::Touch*, platform::Event*) {
     if (!touchEnabled) return;
     HookGun* gun = hookGun();
     if (gun) gun->minForce();
-    if (touchedElement && force > 0.0f && touchedElement->getType() == KORVELAB3::Type::HOOK && gun && playing()) {
+    if (touchedElement && force > 0.0f && touchedElement->getType() == KORVELAB3::Type::HOOK && gun &&
+        playing()) {
         gun->shoot(shootDirection, force);
         force = 0.0f;
     }

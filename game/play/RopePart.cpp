@@ -1,7 +1,6 @@
 #include "game/play/RopePart.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "framework/physics/GameMath.h"
 #include "framework/services/AchievementManager.h"
@@ -76,7 +75,7 @@ void RopePart::createJointsRopePart(PhElement* other, b2Vec2 otherAnchor, b2Vec2
             tether.maxLength = TETHER_TO_OTHER;
             break;
     }
-    if (!(getenv("ZV_NO_GUN_TETHER") && tether.maxLength == TETHER_TO_OTHER)) link.tether = createRopeJoint(other, tether);
+    link.tether = createRopeJoint(other, tether);
     link.other = other;
 }
 

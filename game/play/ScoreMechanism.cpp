@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "game/GameFiles.h"
 #include "framework/physics/GameMath.h"
+#include "game/GameFiles.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {
@@ -22,7 +22,8 @@ ScoreMechanism::ScoreMechanism(platform::Layer* layer) {
         layer->addChild(sprite, Z_ORDER);
     }
 
-    timeLabel = platform::Label::createWithBMFont(files::YANONE_KAFFEESATZ_BOLD_1_FNT, "", platform::TextHAlignment::LEFT, 0);
+    timeLabel = platform::Label::createWithBMFont(files::YANONE_KAFFEESATZ_BOLD_1_FNT, "",
+                                                  platform::TextHAlignment::LEFT, 0);
     if (timeLabel) {
         timeLabel->setScale(director->getContentScaleFactor() / 2);
         timeLabel->setPosition(W - 105, 22);

@@ -1,7 +1,7 @@
 #include "game/scenes/Background.h"
 
-#include "game/GameFiles.h"
 #include "framework/physics/SpriteUtil.h"
+#include "game/GameFiles.h"
 #include "game/progress/WorldDataManager.h"
 #include "platform/core/Director.h"
 
@@ -46,12 +46,15 @@ platform::Layer* Background::getBackgroundLayerAtZero(const std::string& first, 
 
 platform::Layer* Background::getInGameBackground(WorldEnum world) {
     const std::string stem = files::IN_GAME_BACKGROUND_PREFIX + WorldDataManager::getWorldName(world, false);
-    return getBackgroundLayerAtCenter(stem + files::BACKGROUND_LEFT_SUFFIX, stem + files::BACKGROUND_RIGHT_SUFFIX);
+    return getBackgroundLayerAtCenter(stem + files::BACKGROUND_LEFT_SUFFIX,
+                                      stem + files::BACKGROUND_RIGHT_SUFFIX);
 }
 
 platform::Layer* Background::getSelectLevelBackground(WorldEnum world) {
-    const std::string stem = files::SELECT_LEVEL_BACKGROUND_PREFIX + WorldDataManager::getWorldName(world, false);
-    return getBackgroundLayerAtZero(stem + files::BACKGROUND_LEFT_SUFFIX, stem + files::BACKGROUND_RIGHT_SUFFIX);
+    const std::string stem =
+        files::SELECT_LEVEL_BACKGROUND_PREFIX + WorldDataManager::getWorldName(world, false);
+    return getBackgroundLayerAtZero(stem + files::BACKGROUND_LEFT_SUFFIX,
+                                    stem + files::BACKGROUND_RIGHT_SUFFIX);
 }
 
 platform::Layer* Background::getTransitionSceneBackground() {

@@ -48,7 +48,9 @@ protected:
         KORVELAB3::GameMath::setFixedSeed(7);
     }
 
-    static std::string mapPath(const std::string& name) { return std::string(ZV_TEST_DATA_DIR) + "/game/" + name; }
+    static std::string mapPath(const std::string& name) {
+        return std::string(ZV_TEST_DATA_DIR) + "/game/" + name;
+    }
 
     // A game scene playing the map as a loose level, entered and running after one frame.
     static ZENTOVALE::GameScene* open(const std::string& name) {
@@ -82,7 +84,8 @@ protected:
     // Where a body is on screen, in design points.
     static platform::Vec2 onScreen(b2Body* body) {
         const b2Vec2 p = body->GetPosition();
-        return platform::Vec2(p.x * KORVELAB3::PhWorld::POINTS_PER_METRE, p.y * KORVELAB3::PhWorld::POINTS_PER_METRE);
+        return platform::Vec2(p.x * KORVELAB3::PhWorld::POINTS_PER_METRE,
+                              p.y * KORVELAB3::PhWorld::POINTS_PER_METRE);
     }
 
     // One finger, straight to the dispatcher (no frame passes).

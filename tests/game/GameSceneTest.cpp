@@ -50,8 +50,8 @@ TEST_F(GameSceneTest, BuildsItsLayersAndPlaysOnceEntered) {
     EXPECT_EQ(scene->getCurrentLevelNumber(), 0);
 
     LevelManager::setCurrentLevel(-1);
-    scene->getLevelManager()->loadLevel(new Level(0, mapPath("basic.tmx"), scene->getWorld(),
-                                                  scene->getScoreMechanism()));
+    scene->getLevelManager()->loadLevel(
+        new Level(0, mapPath("basic.tmx"), scene->getWorld(), scene->getScoreMechanism()));
     platform::Director::getInstance()->runWithScene(scene);
     frames(1);
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
@@ -151,15 +151,16 @@ TEST_F(GameSceneTest, GameOverOnlyFromPlayOrALoss) {
         GameStatus before;
         bool over;
     } cases[] = {
-        {GameStatus::STATUS_PLAYING, true},          {GameStatus::STATUS_LOST, true},
-        {GameStatus::STATUS_PAUSED, false},          {GameStatus::STATUS_LEVEL_COMPLETE, false},
+        {GameStatus::STATUS_PLAYING, true},    {GameStatus::STATUS_LOST, true},
+        {GameStatus::STATUS_PAUSED, false},    {GameStatus::STATUS_LEVEL_COMPLETE, false},
         {GameStatus::STATUS_GAME_OVER, false},
     };
     for (const auto& c : cases) {
         scene->resume();
         GameScene::status = c.before;
         scene->gameOverScene();
-        EXPECT_EQ(GameScene::status, c.over ? GameStatus::STATUS_GAME_OVER : c.before) << static_cast<int>(c.before);
+        EXPECT_EQ(GameScene::status, c.over ? GameStatus::STATUS_GAME_OVER : c.before)
+            << static_cast<int>(c.before);
         EXPECT_EQ(scene->getWorld()->isPaused(), c.over) << static_cast<int>(c.before);
     }
     // Called twice in a row, the second call finds the game over and does nothing.

@@ -12,7 +12,8 @@ using namespace ZENTOVALE;
 using platform::Vec2;
 
 // The aim holds on a 4:3 and on a 16:9 screen alike.
-class InteractionLayerTest : public zvtest::GameFixture, public ::testing::WithParamInterface<platform::Size> {
+class InteractionLayerTest : public zvtest::GameFixture,
+                             public ::testing::WithParamInterface<platform::Size> {
 protected:
     void SetUp() override {
         setUpEngine(GetParam().width, GetParam().height);
@@ -41,10 +42,10 @@ TEST_P(InteractionLayerTest, APullAimsLikeASlingshotAndReleaseFires) {
         float scale;
         uint8_t green;
     } cases[] = {
-        {Vec2(0, 32), 2.5f, 1.05f, 191},   // a metre
-        {Vec2(128, 0), 10.0f, 1.2f, 0},    // four metres: full strength
-        {Vec2(0, 300), 10.0f, 1.2f, 0},    // more gives no more
-        {Vec2(64, 0), 5.0f, 1.1f, 127},    // two metres, to the left
+        {Vec2(0, 32), 2.5f, 1.05f, 191},  // a metre
+        {Vec2(128, 0), 10.0f, 1.2f, 0},   // four metres: full strength
+        {Vec2(0, 300), 10.0f, 1.2f, 0},   // more gives no more
+        {Vec2(64, 0), 5.0f, 1.1f, 127},   // two metres, to the left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.force);
@@ -53,7 +54,8 @@ TEST_P(InteractionLayerTest, APullAimsLikeASlingshotAndReleaseFires) {
         EXPECT_NEAR(arrow->getScaleY(), c.scale, 1e-5f);
         EXPECT_EQ(arrow->getColor(), platform::Color3B(255, c.green, c.green));
         const b2Vec2 d = controls()->getShootDirection();
-        EXPECT_NEAR(gun()->getBody()->GetAngle(), std::atan2(d.y, d.x), 1e-5f) << "the gun turns with the aim";
+        EXPECT_NEAR(gun()->getBody()->GetAngle(), std::atan2(d.y, d.x), 1e-5f)
+            << "the gun turns with the aim";
     }
     EXPECT_TRUE(gun()->wasRetract()) << "nothing fires before the finger lifts";
 
@@ -150,7 +152,8 @@ TEST_P(InteractionLayerTest, DoubleTapSwitchesAutomaticReeling) {
 INSTANTIATE_TEST_SUITE_P(Screens, InteractionLayerTest,
                          ::testing::Values(platform::Size(640, 480), platform::Size(960, 540)),
                          [](const ::testing::TestParamInfo<platform::Size>& info) {
-                             return info.param.width == 640 ? std::string("FourThree") : std::string("SixteenNine");
+                             return info.param.width == 640 ? std::string("FourThree")
+                                                            : std::string("SixteenNine");
                          });
 
 }  // namespace

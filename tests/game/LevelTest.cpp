@@ -4,6 +4,7 @@
 
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhElement.h"
+#include "framework/physics/PhElementDefManager.h"
 #include "game/levels/Decoration.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
@@ -54,11 +55,20 @@ TEST_F(LevelTest, PhysicsPropertiesAndTheirDefaults) {
     } cases[] = {
         {ValueMap(), {255, 255, 255}, 255, 1, 1},
         {object({{"colorR", Value(0)}, {"colorG", Value(0)}, {"colorB", Value(1)}}), {0, 0, 1}, 255, 1, 1},
-        {object({{"colorR", Value(258)}, {"opacity", Value(100)}, {"scaleX", Value(2.5f)}}), {2, 0, 0}, 100, 2.5f, 1},
-        {object({{"opacity", Value(0)}, {"scaleX", Value(0)}, {"scaleY", Value(0.5f)}}), {255, 255, 255}, 255, 1, 0.5f},
+        {object({{"colorR", Value(258)}, {"opacity", Value(100)}, {"scaleX", Value(2.5f)}}),
+         {2, 0, 0},
+         100,
+         2.5f,
+         1},
+        {object({{"opacity", Value(0)}, {"scaleX", Value(0)}, {"scaleY", Value(0.5f)}}),
+         {255, 255, 255},
+         255,
+         1,
+         0.5f},
     };
     for (const auto& c : cases) {
-        platform::RefPtr<KORVELAB3::PhElement> element(platform::autoreleased(new KORVELAB3::PhElement("hook.png")));
+        platform::RefPtr<KORVELAB3::PhElement> element(
+            platform::autoreleased(new KORVELAB3::PhElement("hook.png")));
         ASSERT_NE(element->getSprite(), nullptr);
         Level::loadPhysicsVar(element.get(), c.properties);
         platform::Sprite* sprite = element->getSprite();
@@ -70,11 +80,15 @@ TEST_F(LevelTest, PhysicsPropertiesAndTheirDefaults) {
 
     // Position, angle and velocities go to the body; the sprite waits at the map position.
     GameScene* scene = GameScene::scene();
-    platform::RefPtr<KORVELAB3::PhElement> element(platform::autoreleased(new KORVELAB3::PhElement("hook.png")));
+    platform::RefPtr<KORVELAB3::PhElement> element(
+        platform::autoreleased(new KORVELAB3::PhElement("hook.png")));
     element->setBodyType(b2_dynamicBody);
-    Level::loadPhysicsVar(element.get(), object({{"x", Value(64)}, {"y", Value(32)}, {"angle", Value(90.0f)},
+    Level::loadPhysicsVar(element.get(), object({{"x", Value(64)},
+                                                 {"y", Value(32)},
+                                                 {"angle", Value(90.0f)},
                                                  {"angularVelocity", Value(0.5f)},
-                                                 {"linearVelocityX", Value(1.5f)}, {"linearVelocityY", Value(-2.0f)}}));
+                                                 {"linearVelocityX", Value(1.5f)},
+                                                 {"linearVelocityY", Value(-2.0f)}}));
     scene->getWorld()->addPhElement(element.get());
     EXPECT_EQ(element->getSprite()->getPosition(), Vec2(80, 48));
     EXPECT_NEAR(bodyPoints(element.get()).x, 80 + offset(), 1e-3f);
@@ -133,10 +147,8 @@ TEST_F(LevelTest, BadMapsLoadWhatTheyCan) {
         bool tiles;
         Vec2 shipAt;  // design points, before the screen offset
     } cases[] = {
-        {"no_tiles.tmx", 1, false, Vec2(112, 240)},
-        {"no_marker_tile.tmx", 1, true, Vec2(112, 240)},
-        {"no_spaceship.tmx", 1, true, Vec2(16, 16)},
-        {"bare_astronaut.tmx", 1, true, Vec2(112, 240)},
+        {"no_tiles.tmx", 1, false, Vec2(112, 240)},  {"no_marker_tile.tmx", 1, true, Vec2(112, 240)},
+        {"no_spaceship.tmx", 1, true, Vec2(16, 16)}, {"bare_astronaut.tmx", 1, true, Vec2(112, 240)},
         {"not_a_map.tmx", 0, false, Vec2(16, 16)},
     };
     for (const auto& c : cases) {
@@ -171,6 +183,39 @@ TEST_F(LevelTest, BadMapsLoadWhatTheyCan) {
         }
         close();
     }
+}
+
+// Definitions are cached for the run; standing in a failed load for a moment shows what a
+// missing or malformed file does.
+TEST_F(LevelTest, ADefinitionThatDoesNotLoadGivesNoElement) {
+    // Failed loads standing in for the cached definitions, until the test ends however it ends.
+    struct Failed {
+        explicit Failed(const char* name) : name(name), kept(manager()->getPhElementDef(name)) {
+            manager()->addPhElementDef(name, nullptr);
+        }
+        ~Failed() { manager()->addPhElementDef(name, kept); }
+        static KORVELAB3::PhElementDefManager* manager() {
+            return KORVELAB3::PhElementDefManager::getManager();
+        }
+        const char* name;
+        KORVELAB3::PhElementDef* kept;
+    } ship_(files::SPACESHIP_XML), body_(files::ASTRONAUT_BODY_XML);
+
+    GameScene* scene = open("basic.tmx");
+    EXPECT_EQ(ship(), nullptr);
+    EXPECT_TRUE(level()->astronauts.empty());
+    EXPECT_EQ(level()->getAstronautCount(), 0);
+    EXPECT_EQ(level()->getDecorations().size(), 1u) << "the rest of the level is there";
+    // Play goes on without them: touches, reeling, a pause.
+    down(Vec2(200, 200));
+    move(Vec2(300, 200));
+    up(Vec2(300, 200));
+    controls()->autoRetractOnOff();
+    scene->pause();
+    scene->resume();
+    frames(30);
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING) << "no ship, so nobody asks for the level's end";
+    close();
 }
 
 TEST_F(LevelTest, TheLastAstronautSavedCompletesTheLevelOnce) {
@@ -237,8 +282,8 @@ TEST_F(LevelTest, WorldNamesAndBackgrounds) {
         int world;
         const char* capitalised;
         const char* small;
-    } names[] = {{0, "Earth", "earth"}, {1, "Moon", "moon"}, {2, "Mars", "mars"}, {3, "Jupiter", "jupiter"},
-                 {4, "", ""},           {-1, "", ""}};
+    } names[] = {{0, "Earth", "earth"},     {1, "Moon", "moon"}, {2, "Mars", "mars"},
+                 {3, "Jupiter", "jupiter"}, {4, "", ""},         {-1, "", ""}};
     for (const auto& n : names) {
         EXPECT_EQ(WorldDataManager::getWorldName(static_cast<WorldEnum>(n.world), true), n.capitalised);
         EXPECT_EQ(WorldDataManager::getWorldName(static_cast<WorldEnum>(n.world), false), n.small);
@@ -258,7 +303,8 @@ TEST_F(LevelTest, WorldNamesAndBackgrounds) {
     EXPECT_EQ(strip->getChildren()[0]->getPosition(), Vec2(0, 0));
     EXPECT_EQ(strip->getChildren()[1]->getPosition(), Vec2(116 - 3, 0)) << "the ship picture is 116 wide";
 
-    EXPECT_EQ(Background::getBackgroundLayerAtCenter("no_such_1.png", "no_such_2.png")->getChildrenCount(), 0u);
+    EXPECT_EQ(Background::getBackgroundLayerAtCenter("no_such_1.png", "no_such_2.png")->getChildrenCount(),
+              0u);
 }
 
 }  // namespace

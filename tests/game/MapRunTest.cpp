@@ -47,8 +47,8 @@ protected:
 // Fire at the astronaut, rub the screen until it is aboard: the level is complete, and the same
 // map, seed and input give the same outcome, as does the recording of that session.
 TEST_F(MapRunTest, RubbingClearsTheLevelTheSameWayEveryTime) {
-    const std::string session = "--map " + testMap("rescue.tmx") + " --frames 700 --seed 3 --input " +
-                                testMap("rescue_rubbing.txt");
+    const std::string session =
+        "--map " + testMap("rescue.tmx") + " --frames 700 --seed 3 --input " + testMap("rescue_rubbing.txt");
     const std::string recording = (dir / "session.txt").string();
     const std::string first = run(session + " --record " + recording);
     EXPECT_EQ(field(first, "scene"), "\"GameScene\"");
@@ -74,6 +74,12 @@ TEST_F(MapRunTest, TheDemoMapOpensByNameAndOnlyAGameSceneReportsPlay) {
     EXPECT_EQ(field(demo, "clock"), "1");
     EXPECT_EQ(field(demo, "hook_docked"), "true");
     EXPECT_EQ(field(demo, "missing_pictures"), "0");
+
+    // And it can be cleared: the near astronaut by rubbing, the one above by automatic reeling.
+    const std::string cleared =
+        run("--map demo.tmx --frames 1400 --seed 3 --input " + testMap("demo_clear.txt"));
+    EXPECT_EQ(field(cleared, "status"), "\"STATUS_LEVEL_COMPLETE\"") << cleared;
+    EXPECT_EQ(field(cleared, "astronauts_saved"), "2");
 
     const std::string logo = run("--frames 5");
     EXPECT_EQ(field(logo, "scene"), "\"LogoScene\"");

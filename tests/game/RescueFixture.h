@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
 #include "framework/services/SoundManager.h"
+#include "game/GameFiles.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/play/Astronaut.h"
@@ -57,8 +59,8 @@ protected:
         savedRoot = files.getDataRoot();
         savedPaths = files.getSearchPaths();
         files.setDataRoot(ZV_GAME_DATA_DIR);
-        files.setSearchPaths({"resources/meta", "resources/images-sd", "resources/images-sd/spritesheets",
-                              "resources/sounds/effect"});
+        files.setSearchPaths(std::vector<std::string>(std::begin(ZENTOVALE::files::SEARCH_PATHS),
+                                                      std::end(ZENTOVALE::files::SEARCH_PATHS)));
         audio = &platform::headless::installRecordingAudio();
         KORVELAB3::SoundManager::init();
         KORVELAB3::GameMath::setFixedSeed(11);

@@ -24,7 +24,7 @@ TEST_F(ScoreMechanismTest, GradesTheTimeAgainstTheLimits) {
         BatteryType grade;
         const char* text;
     } cases[] = {
-        {0, BatteryType::FULL, "Battery: Full"},     {30, BatteryType::FULL, "Battery: Full"},
+        {0, BatteryType::FULL, "Battery: Full"},      {30, BatteryType::FULL, "Battery: Full"},
         {31, BatteryType::MIDDLE, "Battery: Middle"}, {60, BatteryType::MIDDLE, "Battery: Middle"},
         {61, BatteryType::LOW, "Battery: Low"},
     };

@@ -64,4 +64,54 @@ TEST_F(RescueTest, ScratchRescue) {
     printf("later: status %d list %zu\n", (int)GameScene::status, level()->astronauts.size());
 }
 
+
+TEST_F(RescueTest, ScratchStretch) {
+    float force = std::atof(getenv("F") ? getenv("F") : "100");
+    float speed = std::atof(getenv("V") ? getenv("V") : "0");
+    int wait = std::atoi(getenv("W") ? getenv("W") : "200");
+    MapSpec spec;
+    spec.shipAt = {320, 60};
+    play(spec);
+    frames(10);
+    gun()->minForce();
+    gun()->shoot(b2Vec2(0, 1), 6);
+    frames(wait);
+    int n = gun()->getSegmentCount();
+    float maxEver = 0;
+    int firstSleep = -1, snapped = -1;
+    if (speed > 0) hook()->getBody()->SetLinearVelocity(b2Vec2(0, speed));
+    for (int i = 0; i < 180; ++i) {
+        if (force > 0) hook()->getBody()->ApplyForceToCenter(b2Vec2(0, force), true);
+        frames(1);
+        float maxLink = 0;
+        for (RopePart* p : rope()->getSegments()) maxLink = std::max(maxLink, p->getForceJoint());
+        maxEver = std::max(maxEver, maxLink);
+        if (maxLink > 0.5f && firstSleep < 0) firstSleep = i;
+        if (GameScene::status == GameStatus::STATUS_LOST && snapped < 0) snapped = i;
+    }
+    printf("F=%.0f V=%.0f n=%d max link %.3f first>0.5 at %d snapped at %d\n", force, speed, n, maxEver, firstSleep, snapped);
+}
+
+
+TEST_F(RescueTest, ScratchMass) {
+    play(MapSpec());
+    frames(5);
+    b2Body* h = hook()->getBody();
+    float m6 = h->GetMass();
+    hook()->lessDensity();
+    float m3 = h->GetMass();
+    hook()->moreDensity();
+    printf("m6 %.4f m3 %.4f ratio %.4f\n", m6, m3, m3 / m6);
+    float f = 6;
+    gun()->shoot(b2Vec2(0, 1), f);
+    frames(1);
+    printf("heavy launch v=%.4f expected %.4f\n", h->GetLinearVelocity().Length(), 100 * f / 60);
+    reelIn(400);
+    frames(10);
+    hook()->lessDensity();
+    gun()->shoot(b2Vec2(0, 1), f);
+    frames(1);
+    printf("light launch v=%.4f expected %.4f\n", h->GetLinearVelocity().Length(), 100 * f * m3 / m6 / 60);
+}
+
 }  // namespace rescue

@@ -82,7 +82,9 @@ TEST(DataCheck, BrokenFixtureReportsEachFault) {
         "pic.png: is a picture file, but the code loads it as a sprite-sheet frame",
         "rock.png: 24 x 24, the code cuts it at 155 x 155",
         "pic.png: 16 x 16, it must cover at least 854 x 480",
-        "orphan.png: is a frame of sheet unloaded, which none of the packages loaded for the volume settings",
+        "orphan.png: is a frame of sheet unloaded, which is not among what is loaded for the volume "
+        "settings: "
+        "volumeControlScene",
         "cut.png: is a frame of sheet sheet, but the start-up and loading screen shows it before any package",
         // sheets
         "sheet.plist: frame stray_frame.png (60, 2, 16 x 16) lies outside its 64 x 32 picture",

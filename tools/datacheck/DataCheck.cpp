@@ -523,8 +523,8 @@ private:
                 }
                 if (!framesOf(set).count(name)) {
                     error(name, "is a frame of sheet " + sheet +
-                                    ", which none of the packages loaded for the " + sceneName(bit) +
-                                    " holds (" + describeSet(set) + ")" + by);
+                                    ", which is not among what is loaded for the " + sceneName(bit) + ": " +
+                                    describeSet(set) + by);
                     return;
                 }
             }

@@ -22,7 +22,7 @@ render() {
   done
   local groove="K:2 H:2@0.5 S:2@0.7 H:2@0.5 K:2 K:2@0.6 S:2@0.7 H:1@0.5 H:1@0.4"
   local turn="K:2 H:2@0.5 S:2@0.7 H:2@0.5 K:2 K:2@0.6 S:2@0.7 O:2@0.8"
-  local drums=($(rep 3 "$groove") $turn $(rep 3 "$groove") $turn $(rep 3 "$groove") $turn $(rep 3 "$groove") $turn)
+  local drums=($(rep 4 "$(rep 3 "$groove") $turn"))
   local lead=(
     B4:4 D5:4 G5:4 D5:4 "|" F#5:4 E5:2 D5:2 A4:8 "|" G5:4 F#5:2 E5:2 B4:4 E5:4 "|" E5:6 D5:2 C5:4 E5:4 "|"
     D5:4 B4:4 G5:6 A5:2 "|" A5:4 F#5:4 D5:8 "|" E5:4 G5:4 C6:4 B5:4 "|" A5:12 -:4 "|"
