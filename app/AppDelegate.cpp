@@ -21,7 +21,7 @@ using platform::Director;
 namespace {
 
 // What a level shows comes in the first world's resource package (a loose level shows the first
-// world's background). Loaded at once, as there is no loading screen in front of such a scene.
+// world's background). Loaded at once, until a loading screen stands in front of such a scene.
 void loadFirstWorldPictures() {
     using KORVELAB3::ResourceItem;
     KORVELAB3::ResourcePackage* package =
@@ -32,9 +32,10 @@ void loadFirstWorldPictures() {
         if (item->getType() == ResourceItem::TEXTURE) {
             textures.addImage(item->getName());
         } else if (item->getType() == ResourceItem::SPRITE_SHEET) {
-            if (platform::Texture2D* texture = textures.addImage(item->getName() + ".png"))
-                platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(item->getName() + ".plist",
-                                                                                  texture);
+            const std::string image = item->getName() + ".png";
+            if (platform::Texture2D* texture = textures.addImage(image))
+                platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
+                    KORVELAB3::ResourceManager::frameListPathFor(image), texture);
         }
     }
 }
@@ -52,9 +53,7 @@ platform::Scene* mapScene(const std::string& mapFile) {
 }  // namespace
 
 // Created once, when the program starts: the activity's services answer from then on.
-AppDelegate::AppDelegate() {
-    installPlatformBridge();
-}
+AppDelegate::AppDelegate() { installPlatformBridge(); }
 AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -67,10 +66,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view.setDesignResolutionSize(640, 480, platform::ResolutionPolicy::FIXED_HEIGHT);
     director->setContentScaleFactor(1.0f);
 
-    platform::FileUtils& files = platform::FileUtils::getInstance();
-    files.setSearchPaths({"resources/images-sd", "resources/images-sd/spritesheets", "resources/sounds/music",
-                          "resources/sounds/effect", "resources/levels", "resources/meta",
-                          "resources/fonts-hd", files.getWritablePath()});
+    platform::FileUtils& fileUtils = platform::FileUtils::getInstance();
+    std::vector<std::string> searchPaths(std::begin(files::SEARCH_PATHS), std::end(files::SEARCH_PATHS));
+    searchPaths.push_back(fileUtils.getWritablePath());  // searched last
+    fileUtils.setSearchPaths(searchPaths);
+    KORVELAB3::SoundManager::init();
 
     // The single-precision 1/60, widened: every frame's delta is exactly this.
     director->setAnimationInterval(static_cast<double>(1.0f / 60));

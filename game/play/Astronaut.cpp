@@ -1,5 +1,5 @@
-#include "game/GameFiles.h"
 #include "game/play/Astronaut.h"
+#include "game/GameFiles.h"
 
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhElementDefManager.h"
@@ -47,6 +47,11 @@ Astronaut::Astronaut(PhWorld* world) : _world(world) {
     if (_body) _body->release();  // the RefPtr keeps the reference it took
     _head = makePart(files::ASTRONAUT_HEAD_XML, this);
     if (_head) _head->release();
+    // Half an astronaut is no astronaut: without both parts there is nothing to place.
+    if (!_body || !_head) {
+        _body = nullptr;
+        _head = nullptr;
+    }
 }
 
 Astronaut::~Astronaut() {
@@ -98,9 +103,9 @@ void Astronaut::initAstronaut() {
     if (_oxygenEnabled) {
         _bubbles = new PhParticleManager(_world);
         _bubbles->release();
-        const float force =
-            GameMath::rangeTransform(static_cast<float>(_oxygen), static_cast<float>(_fullOxygen), kFullBubbleForce) +
-            kBubbleForceBase;
+        const float force = GameMath::rangeTransform(static_cast<float>(_oxygen),
+                                                     static_cast<float>(_fullOxygen), kFullBubbleForce) +
+                            kBubbleForceBase;
         for (int i = 0; i < BUBBLES; ++i) {
             auto* bubble = new AstronautOxygen(_world, _head);
             if (platform::Sprite* sprite = bubble->getSprite()) sprite->setScale(2.0f);
@@ -257,6 +262,7 @@ void Astronaut::saveEffectFinished() {
 
 void Astronaut::die() {
     if (!GameScene::gameScene || _saved || _dead) return;
+    // In the tutorial level the tutorial's own game-over board takes over here, once it joins.
     _dead = true;
     stopBubbles();
     removeFromLevel();

@@ -37,8 +37,8 @@ public:
     static constexpr float JOLT_SPEED = 10.0f;  // metres per second of velocity change
     static constexpr float NECK_LIMIT = 0.174533f;
 
-    // Creates the body and head from "astronaut_body.xml" and "astronaut_head.xml". A definition that
-    // does not load leaves that part null (see hasParts): such an astronaut should not be placed.
+    // Creates the body and head from "astronaut_body.xml" and "astronaut_head.xml". If either
+    // definition does not load, both parts are null: such an astronaut is not placed.
     explicit Astronaut(KORVELAB3::PhWorld* world);
     ~Astronaut() override;
 

@@ -21,7 +21,8 @@ void AstronautProximitySensor::exec(PhElement* element, b2Contact* contact) {
     // Only the claw counts, not the hook's wide sensor disc.
     auto* hook = static_cast<Hook*>(element);
     auto data = [](b2Fixture* f) { return reinterpret_cast<void*>(f->GetUserData().pointer); };
-    if (hook->isSensorDiscData(data(contact->GetFixtureA())) || hook->isSensorDiscData(data(contact->GetFixtureB())))
+    if (hook->isSensorDiscData(data(contact->GetFixtureA())) ||
+        hook->isSensorDiscData(data(contact->GetFixtureB())))
         return;
     const float distance =
         std::ceil(10.0f * GameMath::distance(element->getBody()->GetPosition(), getBody()->GetPosition()));

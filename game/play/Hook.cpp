@@ -1,5 +1,5 @@
-#include "game/GameFiles.h"
 #include "game/play/Hook.h"
+#include "game/GameFiles.h"
 
 #include "framework/physics/PhWorld.h"
 #include "framework/services/AchievementManager.h"
@@ -18,14 +18,23 @@ struct Outline {
 
 // The claw in the hook's frame (metres), opening towards +x; the last two are the tips.
 const Outline kClaw[9] = {
-    {5, {{0.635082f, 0.371025f}, {0.43017f, 0.312402f}, {0.297653f, 0.171773f}, {0.472617f, 0.127318f},
-         {0.609704f, 0.202701f}}},
+    {5,
+     {{0.635082f, 0.371025f},
+      {0.43017f, 0.312402f},
+      {0.297653f, 0.171773f},
+      {0.472617f, 0.127318f},
+      {0.609704f, 0.202701f}}},
     {4, {{0.864798f, 0.276649f}, {0.635082f, 0.371025f}, {0.609704f, 0.202701f}, {0.779934f, 0.138026f}}},
     {4, {{0.472617f, 0.127318f}, {0.297653f, 0.171773f}, {0.269156f, -0.0689595f}, {0.445764f, 0.0272695f}}},
     {3, {{0.445764f, 0.0272695f}, {0.269156f, -0.0689595f}, {0.436197f, -0.063407f}}},
-    {4, {{0.497564f, -0.222281f}, {0.436197f, -0.063407f}, {0.269156f, -0.0689595f}, {0.339431f, -0.297236f}}},
-    {5, {{0.724087f, -0.411353f}, {0.630122f, -0.269497f}, {0.497564f, -0.222281f}, {0.339431f, -0.297236f},
-         {0.512425f, -0.421147f}}},
+    {4,
+     {{0.497564f, -0.222281f}, {0.436197f, -0.063407f}, {0.269156f, -0.0689595f}, {0.339431f, -0.297236f}}},
+    {5,
+     {{0.724087f, -0.411353f},
+      {0.630122f, -0.269497f},
+      {0.497564f, -0.222281f},
+      {0.339431f, -0.297236f},
+      {0.512425f, -0.421147f}}},
     {4, {{0.849475f, -0.340863f}, {0.784055f, -0.209602f}, {0.630122f, -0.269497f}, {0.724087f, -0.411353f}}},
     {4, {{0.951958f, -0.288324f}, {0.874624f, -0.160384f}, {0.784055f, -0.209602f}, {0.849475f, -0.340863f}}},
     {4, {{0.941154f, 0.233436f}, {0.864798f, 0.276649f}, {0.779934f, 0.138026f}, {0.866888f, 0.0922871f}}},
@@ -49,7 +58,8 @@ Hook::Hook(PhWorld* world) : PhElement(files::HOOK_PNG), _world(world) {
     setFilterGroup(-1);
     for (int i = 0; i < 9; ++i) {
         _claw[i].Set(kClaw[i].points, kClaw[i].count);
-        void* marker = i == kLowerTipPolygon ? &_markerLower : (i == kUpperTipPolygon ? &_markerUpper : nullptr);
+        void* marker =
+            i == kLowerTipPolygon ? &_markerLower : (i == kUpperTipPolygon ? &_markerUpper : nullptr);
         addShape(&_claw[i], marker);
     }
 
@@ -108,6 +118,8 @@ void Hook::lessDensity() {
 
 void Hook::step() {
     b2Contact* upper = getContactByType(Type::ASTRONAUT_PART, &_markerUpper);
+    // Every step of contact: the pin is made once, the lighter claw (and, once the tutorial joins,
+    // its hit notice) on every step.
     if (upper && _upperTip) {
         _upperTip->lock(upper);
         lessDensity();

@@ -1,5 +1,5 @@
-#include "game/GameFiles.h"
 #include "game/play/HookGun.h"
+#include "game/GameFiles.h"
 
 #include <cmath>
 
@@ -16,9 +16,9 @@ using namespace KORVELAB3;
 namespace ZENTOVALE {
 
 namespace {
-const b2Vec2 kRopeAnchorOnGun(0.375f, 0.0f);      // 12 points along the gun's x axis
-const b2Vec2 kRopeAnchorOnHook(0.34375f, 0.0f);   // 11 points
-const b2Vec2 kGunAnchorOnCarrier(0.0f, 0.625f);   // 20 points along the carrier's y axis
+const b2Vec2 kRopeAnchorOnGun(0.375f, 0.0f);     // 12 points along the gun's x axis
+const b2Vec2 kRopeAnchorOnHook(0.34375f, 0.0f);  // 11 points
+const b2Vec2 kGunAnchorOnCarrier(0.0f, 0.625f);  // 20 points along the carrier's y axis
 
 void putToSleep(PhElement* element) {
     // SetAwake(false) also clears the sleep time, both velocities, the force and the torque.
@@ -98,6 +98,7 @@ void HookGun::lockHook() {
     def.damping = 0.0f;
     def.collideConnected = false;
     _dockWeld = _hook->createWeldJoint(this, def);
+    // The tutorial hears of the docking here once it joins.
 }
 
 void HookGun::unlockHook() {
@@ -137,6 +138,7 @@ void HookGun::shoot(b2Vec2 direction, float force) {
     AchievementManager::increment(Acvt::SHOTS_2);
     AchievementManager::increment(Acvt::SHOTS_3);
     AchievementManager::increment(Acvt::SHOTS_4);
+    // The tutorial hears of the shot here once it joins.
 }
 
 void HookGun::retractRope(bool playSound) {
@@ -163,7 +165,8 @@ void HookGun::step() {
             const float pull = hookEnd->getForceJointA();
             const float stretch = _rope->getRopeTension();
             const float speed = gunEnd->getBody()->GetLinearVelocity().Length();
-            const bool mayGrow = stretch < SLACK_TENSION || (speed < SLOW_SPEED && _payOutThreshold == MIN_FORCE);
+            const bool mayGrow =
+                stretch < SLACK_TENSION || (speed < SLOW_SPEED && _payOutThreshold == MIN_FORCE);
             if (mayGrow && !_docked && pull > _payOutThreshold) _segmentCount = _rope->addRopePart();
         }
     }

@@ -26,10 +26,10 @@ public:
     // raise it while a finger is down and lower it when the finger lifts.
     static constexpr float MAX_FORCE = 0.8f;
     static constexpr float MIN_FORCE = 0.0003f;
-    static constexpr int SEGMENT_LIMIT = 60;  // the count is compared before adding: at most 61
-    static constexpr float SEGMENT_SIZE = 6.0f;  // points
+    static constexpr int SEGMENT_LIMIT = 60;       // the count is compared before adding: at most 61
+    static constexpr float SEGMENT_SIZE = 6.0f;    // points
     static constexpr float SLACK_TENSION = 0.21f;  // metres of mean link distance
-    static constexpr float SLOW_SPEED = 2.0f;  // metres per second at the gun end
+    static constexpr float SLOW_SPEED = 2.0f;      // metres per second at the gun end
     static constexpr float SHOT_FORCE = 100.0f;
 
     explicit HookGun(KORVELAB3::PhWorld* world);

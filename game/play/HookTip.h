@@ -42,8 +42,8 @@ private:
     void forget();
 
     b2RevoluteJoint* _pin = nullptr;
-    KORVELAB3::PhElement* _elementA = nullptr;  // the contact's fixture A element (body A of the pin)
-    KORVELAB3::PhElement* _elementB = nullptr;  // fixture B element (body B)
+    KORVELAB3::PhElement* _elementA = nullptr;      // the contact's fixture A element (body A of the pin)
+    KORVELAB3::PhElement* _elementB = nullptr;      // fixture B element (body B)
     platform::RefPtr<KORVELAB3::PhElement> _holdA;  // whichever of the two is not the hook
     platform::RefPtr<KORVELAB3::PhElement> _holdB;
     std::weak_ptr<const void> _worldLife;

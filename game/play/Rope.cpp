@@ -19,8 +19,9 @@ constexpr float kPointsPerMetre = 32.0f;
 constexpr float kOneRadianInDegrees = 57.29578f;
 
 // Nine passes around the line make it about three points wide.
-constexpr platform::Vec2 kThickness[] = {{0.0f, -0.5f}, {-0.5f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.5f},
-                                         {0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f},  {0.0f, 1.0f}};
+constexpr platform::Vec2 kThickness[] = {{0.0f, -0.5f}, {-0.5f, 0.0f}, {0.0f, 0.0f},
+                                         {0.5f, 0.0f},  {0.0f, 0.5f},  {0.0f, -1.0f},
+                                         {-1.0f, 0.0f}, {1.0f, 0.0f},  {0.0f, 1.0f}};
 
 platform::Vec2 toPoints(b2Vec2 metres) {
     return platform::Vec2(metres.x * kPointsPerMetre, metres.y * kPointsPerMetre);

@@ -159,12 +159,14 @@ void RopePart::snap() {
         controls->autoRetractOff();
         controls->removeEventListener();
     }
+    // In the tutorial level the tutorial takes over here, once it joins.
     GameScene::status = GameStatus::STATUS_LOST;
     // The segment stays alive until the call, whatever happens to the rope meanwhile.
     platform::RefPtr<RopePart> self(this);
     scene->runAction(platform::Sequence::create(
         platform::DelayTime::create(1.0f),
         platform::CallFuncN::create([self](platform::Node* node) { self->ropeBroke(node); })));
+    // The pause button (5004) is disabled here once the in-game overlays join.
     AchievementManager::unlock(Acvt::FIRST_ROPE_SNAP);
     AchievementManager::increment(Acvt::ROPE_SNAPS);
 }

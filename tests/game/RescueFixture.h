@@ -12,6 +12,7 @@
 
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
+#include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/levels/Level.h"
@@ -63,6 +64,7 @@ protected:
                                                       std::end(ZENTOVALE::files::SEARCH_PATHS)));
         audio = &platform::headless::installRecordingAudio();
         KORVELAB3::SoundManager::init();
+        KORVELAB3::AchievementManager::init();
         KORVELAB3::GameMath::setFixedSeed(11);
     }
 
@@ -97,7 +99,8 @@ protected:
             return xml;
         };
         auto property = [](const char* name, float value) {
-            return std::string("    <property name=\"") + name + "\" value=\"" + std::to_string(value) + "\"/>\n";
+            return std::string("    <property name=\"") + name + "\" value=\"" + std::to_string(value) +
+                   "\"/>\n";
         };
         auto physics = [&](const Placed& at) {
             return property("angle", at.angle) + property("linearVelocityX", at.vx) +
@@ -105,12 +108,13 @@ protected:
         };
         std::string xml =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"20\" height=\"15\" "
+            "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"20\" "
+            "height=\"15\" "
             "tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n";
         int id = 1;
         if (spec.ship) {
-            xml += " <objectgroup name=\"Objects\">\n" + object(id++, "spaceship", spec.shipAt, physics(spec.shipAt)) +
-                   " </objectgroup>\n";
+            xml += " <objectgroup name=\"Objects\">\n" +
+                   object(id++, "spaceship", spec.shipAt, physics(spec.shipAt)) + " </objectgroup>\n";
         }
         xml += " <objectgroup name=\"Astronauts\">\n";
         for (const Placed& at : spec.astronauts) {
@@ -168,6 +172,15 @@ protected:
         return -1;
     }
 
+    static bool unlocked(KORVELAB3::Acvt value) {
+        return KORVELAB3::AchievementManager::achievements.at(value)->isUnlocked();
+    }
+    // The astronaut's own steps: the level manager's one at loading, then one per frame of play.
+    static unsigned long long steps() { return scene()->getStepCount() + 1; }
+
+    size_t voices() const {
+        return effects("FXMonkey1") + effects("FXMonkey2") + effects("FXMonkey3") + effects("FXMonkey4");
+    }
     size_t effects(const char* key) const {
         return audio->count(RecordingAudio::Kind::PLAY_EFFECT, std::string(key) + ".ogg");
     }

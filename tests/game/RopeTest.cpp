@@ -1,4 +1,6 @@
 // The rope: its stretch measure, the turns of the retract icon, and the snap.
+#include <algorithm>
+
 #include "RescueFixture.h"
 #include "game/play/InteractionLayer.h"
 
@@ -17,6 +19,18 @@ protected:
         return longest;
     }
     // A fully paid-out rope straight up from the ship.
+    // Pulls the hook away from the ship with a steady force until a link passes `metres`, at most a
+    // second; the stretched segment, or null.
+    static RopePart* pullUntil(float metres, float newtons = 1000.0f) {
+        for (int i = 0; i < 60; ++i) {
+            hook()->getBody()->ApplyForceToCenter(b2Vec2(0.0f, newtons), true);
+            frames(1);
+            for (RopePart* part : rope()->getSegments()) {
+                if (part->getForceJoint() > metres) return part;
+            }
+        }
+        return nullptr;
+    }
     static void payOutFully() {
         gun()->minForce();
         gun()->shoot(kUp, 6.0f);
@@ -35,8 +49,8 @@ TEST_F(RopeTest, TheTensionIsTheLinksSumOverTheSegmentCount) {
     for (size_t i = 0; i + 1 < segments.size(); ++i)
         sum += segments[i]->getForceJoint();
     EXPECT_FLOAT_EQ(rope()->getRopeTension(), sum / static_cast<float>(segments.size()));
-    // Unstretched links sit between the pivot's 0.1875 m and the tether's 0.23 m.
-    EXPECT_GT(rope()->getRopeTension(), 0.15f);
+    // Links sit at most at the tether's 0.23 m, less where the rope bends.
+    EXPECT_GT(rope()->getRopeTension(), 0.1f);
     EXPECT_LT(longestLink(), RopePart::TETHER_TO_PART + 0.05f);
 }
 
@@ -61,12 +75,14 @@ TEST_F(RopeTest, AnOverstretchedLinkSnapsTheRopeAndEndsTheGameASecondLater) {
     controls->autoRetractOn();
     ASSERT_NE(controls->getTouchListener(), nullptr);
 
-    RopePart* middle = rope()->getSegments()[30];
-    middle->getBody()->SetTransform(middle->getWorldPosition() + b2Vec2(1.5f, 0.0f), 0.0f);
-    frames(1);
+    RopePart* snapped = pullUntil(RopePart::SNAP_DISTANCE);
+    ASSERT_NE(snapped, nullptr);
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_LOST);
     EXPECT_EQ(effects("FXSnap"), 1u);
-    EXPECT_FALSE(middle->isLockedA());
+    // One link let go: the first that the step found beyond the limit.
+    const std::vector<RopePart*>& segments = rope()->getSegments();
+    EXPECT_EQ(std::count_if(segments.begin(), segments.end(), [](RopePart* p) { return !p->isLockedA(); }),
+              1);
     EXPECT_FALSE(controls->isAutoRetract());
     EXPECT_EQ(controls->getTouchListener(), nullptr);
 
@@ -82,16 +98,19 @@ TEST_F(RopeTest, AStretchedLinkSleepsWhileTheGameIsNotPlayingButDoesNotSnap) {
     play(MapSpec());
     payOutFully();
     GameScene::status = GameStatus::STATUS_LOST;
-    RopePart* middle = rope()->getSegments()[30];
-    RopePart* neighbour = rope()->getSegments()[31];
-    middle->getBody()->SetTransform(middle->getWorldPosition() + b2Vec2(1.5f, 0.0f), 0.0f);
-    frames(1);
-    ASSERT_GT(middle->getForceJoint(), RopePart::SNAP_DISTANCE);
-    EXPECT_TRUE(middle->isLockedA());
+    RopePart* stretched = pullUntil(RopePart::SNAP_DISTANCE);
+    ASSERT_NE(stretched, nullptr);
+    EXPECT_TRUE(stretched->isLockedA());
     EXPECT_EQ(effects("FXSnap"), 0u);
-    EXPECT_FALSE(middle->getBody()->IsAwake());
-    EXPECT_FALSE(neighbour->getBody()->IsAwake());
-    EXPECT_EQ(middle->getBody()->GetLinearVelocity().Length(), 0.0f);
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_LOST);
+    // Both ends of the link were stopped and put to sleep after the step.
+    const std::vector<RopePart*>& segments = rope()->getSegments();
+    const size_t i = std::find(segments.begin(), segments.end(), stretched) - segments.begin();
+    ASSERT_LT(i + 1, segments.size());
+    for (RopePart* end : {stretched, segments[i + 1]}) {
+        EXPECT_FALSE(end->getBody()->IsAwake());
+        EXPECT_EQ(end->getBody()->GetLinearVelocity().Length(), 0.0f);
+    }
 }
 
 // What it takes under Box2D 2.4.1 to stretch the paid-out rope past the 0.5-m and 0.8-m tests: a

@@ -116,6 +116,7 @@ TEST(DataCheck, BrokenFixtureReportsEachFault) {
         "levels.xml: world venus has 2 levels instead of 12",
         "levels.xml: 1 worlds instead of 4",
         "deco.tmx: an object of layer Asteroids has no phDef",
+        "deco.tmx: its tileset ../images-sd/no_tiles.png is missing",
         "nothere.png: missing: neither a picture file on the search paths nor a sheet frame (named by "
         "deco.tmx)",
         // size

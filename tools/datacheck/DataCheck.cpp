@@ -205,6 +205,11 @@ public:
         for (const files::ExpectedFile& f : _inventory.files)
             checkExpected(f);
         checkKinematicVariants();
+        for (const auto& [folder, names] : _folders) {
+            for (const std::string& name : names) {
+                if (extensionOf(name) == ".tmx") checkMap(name, files::ANY_WORLD, "", false);
+            }
+        }
         for (const std::string& font : _inventory.toolFonts)
             checkFont(font);
         checkSounds();
@@ -668,9 +673,11 @@ private:
 
     // --- maps and levels.xml ---
 
-    void checkMap(const std::string& name, int world, const std::string& namedBy) {
+    // namedBy empty and named false: a map in the data that nothing names; its content is
+    // checked all the same, for the level designers.
+    void checkMap(const std::string& name, int world, const std::string& namedBy, bool named = true) {
         if (!_checkedMaps.insert(name).second) return;
-        _named.insert(name);
+        if (named) _named.insert(name);
         const std::string path = find(name);
         if (path.empty()) {
             warning(name, "missing level map" + (namedBy.empty() ? "" : " (named by " + namedBy + ")"));
@@ -692,6 +699,19 @@ private:
             }
             return "";
         };
+        for (const tinyxml2::XMLElement* tileset = map->FirstChildElement("tileset"); tileset;
+             tileset = tileset->NextSiblingElement("tileset")) {
+            const tinyxml2::XMLElement* image = tileset->FirstChildElement("image");
+            const char* source = image ? image->Attribute("source") : tileset->Attribute("source");
+            if (!source || !*source) continue;
+            const fs::path beside = fs::path(path).parent_path() / source;
+            std::error_code ec;
+            if (fs::exists(beside, ec)) {
+                _named.insert(beside.filename().string());
+            } else {
+                error(name, std::string("its tileset ") + source + " is missing");
+            }
+        }
         const std::set<std::string> listed = [&] {
             std::set<std::string> s;
             for (const files::ExpectedFile& f : _inventory.files) {

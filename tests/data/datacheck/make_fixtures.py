@@ -156,6 +156,9 @@ w(b + '/meta/levels.xml', '''<levels>
 ''')
 w(b + '/levels/deco.tmx', '''<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.0" orientation="orthogonal" width="20" height="15" tilewidth="32" tileheight="32">
+ <tileset firstgid="1" name="space" tilewidth="32" tileheight="32" tilecount="2" columns="2">
+  <image source="../images-sd/no_tiles.png" width="64" height="32"/>
+ </tileset>
  <objectgroup name="Decorations">
   <object x="64" y="64"><properties><property name="image" value="nothere.png"/></properties></object>
  </objectgroup>

@@ -1,0 +1,166 @@
+// The hook: gripping astronauts with its tips, the rigid grip, the aiming target, and the rescue of
+// a gripped astronaut at the ship.
+#include "RescueFixture.h"
+#include "game/play/AstronautProximitySensor.h"
+#include "game/play/HookQueryCallback.h"
+
+namespace rescue {
+
+namespace {
+
+// A drifting rock in the hook's way, as asteroids will be. (Against a static or kinematic body a
+// fast hook is stopped by Box2D's continuous collision, whose impulses are not kept in the manifold.)
+class Rock : public KORVELAB3::PhElement {
+public:
+    explicit Rock(bool sensor) {
+        setBodyType(b2_dynamicBody);
+        setDensity(10.0f);  // 12 kg, a rock that the hook does not simply push away
+        box.SetAsBox(1.0f, 0.3f);
+        enableSensor(sensor);
+        addShape(&box);
+    }
+    KORVELAB3::Type getType() override { return KORVELAB3::Type::ASTEROID; }
+    b2PolygonShape box;
+};
+
+}  // namespace
+
+class HookTest : public RescueTest {
+protected:
+    // An astronaut just beside the ship, and one far up in the corner so the level goes on.
+    GameScene* playBeside(float dx, float dy) {
+        MapSpec spec;
+        spec.shipAt = {320, 60};
+        spec.astronauts = {Placed{320 + dx, 60 + dy}, Placed{40, 440}};
+        return play(spec);
+    }
+    static Astronaut* first() { return level()->astronauts.front(); }
+    // Aims at the astronaut's body, lets the gun turn, fires; true once a tip holds it.
+    static bool shootAt(Astronaut* astronaut, float force, int steps = 60) {
+        const b2Vec2 aim = astronaut->getAstronautBody()->getWorldPosition() - gun()->getWorldPosition();
+        gun()->setHookGunAngle(aim);
+        frames(20);
+        gun()->minForce();
+        gun()->shoot(aim, force);
+        for (int i = 0; i < steps; ++i) {
+            frames(1);
+            if (hook()->getUpperTip()->isLock() || hook()->getLowerTip()->isLock()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(HookTest, ATipThatTouchesAnAstronautPinsIt) {
+    playBeside(70, 40);
+    Astronaut* astronaut = first();
+    const float heavy = hook()->getBody()->GetMass();
+    ASSERT_TRUE(shootAt(astronaut, 4.0f));
+    HookTip* tip = hook()->getUpperTip()->isLock() ? hook()->getUpperTip() : hook()->getLowerTip();
+
+    EXPECT_EQ(tip->getLockedElement(), static_cast<KORVELAB3::PhElement*>(astronaut->getAstronautBody()));
+    EXPECT_TRUE(astronaut->isHooked());
+    EXPECT_FALSE(astronaut->getProximitySensor()->isActive());
+    ASSERT_EQ(astronaut->getHookTips().size(), 1u);
+    EXPECT_EQ(astronaut->getHookTips().front().get(), tip);
+    EXPECT_EQ(effects("FXCatch"), 1u);
+    // The pin keeps the hook and the part colliding, and the claw got lighter.
+    EXPECT_TRUE(tip->getPin()->GetCollideConnected());
+    EXPECT_LT(hook()->getBody()->GetMass(), heavy);
+
+    // Touching on, the tip pins only once.
+    b2RevoluteJoint* pin = tip->getPin();
+    frames(10);
+    EXPECT_EQ(tip->getPin(), pin);
+    EXPECT_EQ(effects("FXCatch"), 1u);
+}
+
+TEST_F(HookTest, BothTipsOnOnePartMakeTheGripRigid) {
+    playBeside(0, 150);  // straight up the gun's axis: the claw closes on the body with both tips
+    ASSERT_TRUE(shootAt(first(), 5.0f));
+    frames(3);
+    for (HookTip* tip : {hook()->getUpperTip(), hook()->getLowerTip()}) {
+        ASSERT_TRUE(tip->isLock());
+        EXPECT_EQ(tip->getLockedElement(), static_cast<KORVELAB3::PhElement*>(first()->getAstronautBody()));
+        EXPECT_TRUE(tip->getPin()->IsLimitEnabled());
+        EXPECT_EQ(tip->getPin()->GetLowerLimit(), tip->getPin()->GetUpperLimit());
+    }
+}
+
+TEST_F(HookTest, AGrippedAstronautReeledToTheShipIsSavedFadesAndLeaves) {
+    MapSpec spec;
+    spec.shipAt = {320, 60};
+    spec.astronauts = {Placed{390, 100}};
+    play(spec);
+    Astronaut* astronaut = first();
+    ASSERT_TRUE(shootAt(astronaut, 4.0f));
+
+    int calls = 0;
+    while (!astronaut->isSaved() && calls < 400) {
+        gun()->maxForce();
+        gun()->retractRope();
+        ++calls;
+        frames(1);
+    }
+    ASSERT_TRUE(astronaut->isSaved());
+    EXPECT_EQ(astronaut->getAstronautBody()->getImageFile(), ZENTOVALE::files::ASTRONAUT_COMPLETE_PNG);
+    EXPECT_EQ(astronaut->getHead()->getSprite()->getOpacity(), 0);
+    EXPECT_FALSE(astronaut->getAstronautBody()->getBody()->IsEnabled());
+    // Still in the list while it fades, so the level is not over yet.
+    EXPECT_EQ(level()->astronauts.size(), 1u);
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
+
+    frames(58);
+    EXPECT_EQ(level()->astronauts.size(), 1u);
+    frames(4);
+    EXPECT_TRUE(level()->astronauts.empty());
+    EXPECT_EQ(astronaut->getAstronautBody()->getBody(), nullptr);  // out of the world
+    EXPECT_FALSE(hook()->getUpperTip()->isLock());
+    EXPECT_FALSE(hook()->getLowerTip()->isLock());
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
+    EXPECT_EQ(level()->getSavedAstronautCount(), 1);
+}
+
+// A hard knock (normal impulse above 6) sounds on every step it lasts; a soft one, or one through a
+// sensor, never does.
+TEST_F(HookTest, KnockingARockHardPlaysTheBump) {
+    struct Case {
+        float force;
+        bool sensor;
+        bool bumps;
+    };
+    for (const Case& c : {Case{10.0f, false, true}, Case{0.5f, false, false}, Case{10.0f, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.force << (c.sensor ? " through a sensor" : ""));
+        audio->clearCalls();
+        play(MapSpec());
+        platform::RefPtr<Rock> rock = platform::autoreleased(new Rock(c.sensor));
+        rock->setBodyPosition(b2Vec2(0.0f, 0.0f));
+        world()->addPhElement(rock);
+        rock->getBody()->SetTransform(gun()->getWorldPosition() + b2Vec2(0.0f, 2.5f), 0.0f);
+        gun()->minForce();
+        fire(b2Vec2(0.0f, 1.0f), c.force, 90);
+        EXPECT_EQ(effects("FXBumpLow") > 0, c.bumps);
+        leave();
+    }
+}
+
+TEST_F(HookTest, TheHookIsFoundAnywhereOnItsSensorDisc) {
+    play(MapSpec());
+    const b2Vec2 centre = hook()->getWorldPosition();
+    auto find = [](b2Vec2 point) {
+        HookQueryCallback query(point);
+        b2AABB box;
+        box.lowerBound = point - b2Vec2(0.001f, 0.001f);
+        box.upperBound = point + b2Vec2(0.001f, 0.001f);
+        world()->getB2World()->QueryAABB(&query, box);
+        return query.getFixture();
+    };
+    for (b2Vec2 offset : {b2Vec2(0, 0), b2Vec2(2.0f, 0), b2Vec2(0, -2.45f), b2Vec2(-1.7f, 1.7f)}) {
+        b2Fixture* found = find(centre + offset);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetBody(), hook()->getBody());
+    }
+    EXPECT_EQ(find(centre + b2Vec2(2.6f, 0)), nullptr);
+    EXPECT_EQ(find(centre + b2Vec2(0, 3.0f)), nullptr);
+}
+
+}  // namespace rescue
