@@ -53,7 +53,9 @@ platform::Scene* mapScene(const std::string& mapFile) {
 }  // namespace
 
 // Created once, when the program starts: the activity's services answer from then on.
-AppDelegate::AppDelegate() { installPlatformBridge(); }
+AppDelegate::AppDelegate() {
+    installPlatformBridge();
+}
 AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -4,8 +4,8 @@
 
 #include "platform/core/Transition.h"
 #include "platform/render/SpriteFrameCache.h"
-#include "platform/scene/BMFont.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/BMFont.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 

@@ -19,11 +19,20 @@ uint8_t quantise(uint8_t value, int bits) {
 void convert(Image& image, PixelFormat format) {
     int r = 8, g = 8, b = 8, a = 8;
     switch (format) {
-        case PixelFormat::RGBA8888: return;
-        case PixelFormat::RGB888: a = 0; break;
-        case PixelFormat::RGBA4444: r = g = b = a = 4; break;
-        case PixelFormat::RGB5A1: r = g = b = 5, a = 1; break;
-        case PixelFormat::RGB565: r = 5, g = 6, b = 5, a = 0; break;
+        case PixelFormat::RGBA8888:
+            return;
+        case PixelFormat::RGB888:
+            a = 0;
+            break;
+        case PixelFormat::RGBA4444:
+            r = g = b = a = 4;
+            break;
+        case PixelFormat::RGB5A1:
+            r = g = b = 5, a = 1;
+            break;
+        case PixelFormat::RGB565:
+            r = 5, g = 6, b = 5, a = 0;
+            break;
     }
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
         uint8_t* p = &image.rgba[i];
@@ -47,8 +56,12 @@ Texture2D* Texture2D::createWithImage(Image image) {
     return texture;
 }
 
-void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { g_defaultFormat = format; }
-PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return g_defaultFormat; }
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
+    g_defaultFormat = format;
+}
+PixelFormat Texture2D::getDefaultAlphaPixelFormat() {
+    return g_defaultFormat;
+}
 
 Size Texture2D::getContentSize() const {
     return {static_cast<float>(_image.width), static_cast<float>(_image.height)};

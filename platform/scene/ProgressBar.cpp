@@ -14,7 +14,6 @@ Vec2 clamp01(Vec2 v) {
     return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)};
 }
 
-
 }  // namespace
 
 ProgressBar* ProgressBar::create(Sprite* sprite) {

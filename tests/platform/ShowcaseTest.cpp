@@ -92,9 +92,9 @@ TEST_F(ShowcaseTest, EveryWidgetDrawsWhereItShould) {
     caption(scene, "Play", {210, 350});
     caption(scene, "Locked", {430, 350});
 
-    Slider* slider = Slider::createWithSprites(panel(300, 12, {50, 50, 70, 255}, 6), panel(300, 12, {250, 190, 40, 255}, 6),
-                                               panel(28, 28, {240, 240, 250, 255}, 14),
-                                               panel(28, 28, {200, 200, 255, 255}, 14));
+    Slider* slider = Slider::createWithSprites(
+        panel(300, 12, {50, 50, 70, 255}, 6), panel(300, 12, {250, 190, 40, 255}, 6),
+        panel(28, 28, {240, 240, 250, 255}, 14), panel(28, 28, {200, 200, 255, 255}, 14));
     slider->setMinimumValue(0);
     slider->setMaximumValue(100);
     slider->setValue(60);
@@ -124,7 +124,9 @@ TEST_F(ShowcaseTest, EveryWidgetDrawsWhereItShould) {
     savePng(rasterizer.getImage(), std::string(ZV_BINARY_DIR) + "/showcase.png");
 
     // Rows counted from the top of the frame.
-    auto at = [&](float x, float y) { return rasterizer.pixelAt(static_cast<int>(x), static_cast<int>(480 - y)); };
+    auto at = [&](float x, float y) {
+        return rasterizer.pixelAt(static_cast<int>(x), static_cast<int>(480 - y));
+    };
     // The bar shows its first 40 %: green at 30 %, the track at 60 %.
     EXPECT_GT(at(barLeft + 0.3f * barWidth, 185).g, 150);
     EXPECT_LT(at(barLeft + 0.6f * barWidth, 185).g, 80);
@@ -144,7 +146,8 @@ TEST_F(ShowcaseTest, EveryWidgetDrawsWhereItShould) {
     EXPECT_GT(orange, 5);
     // The title is drawn: some near-white pixels along its line.
     int bright = 0;
-    for (int x = 200; x < 440; ++x) bright += at(static_cast<float>(x), 440).r > 200;
+    for (int x = 200; x < 440; ++x)
+        bright += at(static_cast<float>(x), 440).r > 200;
     EXPECT_GT(bright, 10);
 }
 
