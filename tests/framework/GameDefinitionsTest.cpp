@@ -11,13 +11,12 @@
 #include "platform/base/FileUtils.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
-#include "support/EngineTest.h"
+#include "support/DefinitionTest.h"
 
 using namespace KORVELAB3;
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
 // Where the code fixes things on these bodies, in metres in the body's frame.
 const b2Vec2 kGunMountOnShip(0.0f, 0.625f);
 const b2Vec2 kNeckOnBody(0.0f, 0.34375f);
@@ -44,27 +43,10 @@ const GameBody kBodies[] = {
     {"astronaut_head.xml", b2_dynamicBody, b2Shape::e_circle, 1, "astronaut_head.png"},
 };
 
-class GameDefinitionsTest : public platform::testing::EngineTest {
+class GameDefinitionsTest : public platform::testing::DefinitionTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        savedPaths = files().getSearchPaths();
-        savedRoot = files().getDataRoot();
-        files().setDataRoot(ZV_GAME_DATA_DIR);
-        files().setSearchPaths({"resources/meta", "resources/images-sd", "resources/images-sd/spritesheets"});
-    }
-    void TearDown() override {
-        files().setSearchPaths(savedPaths);
-        files().setDataRoot(savedRoot);
-        EngineTest::TearDown();
-    }
-    static platform::FileUtils& files() { return platform::FileUtils::getInstance(); }
     static PhElementDef* definition(const std::string& file) {
         return PhElementDefManager::getManager()->getPhElementDef(file);
-    }
-    static platform::Size pictureSize(const std::string& name) {
-        platform::Texture2D* texture = platform::TextureCache::getInstance().addImage(name);
-        return texture ? texture->getContentSize() : platform::Size();
     }
     static bool anyShapeHolds(const std::vector<b2Shape*>& shapes, b2Vec2 point) {
         const b2Transform identity(b2Vec2(0.0f, 0.0f), b2Rot(0.0f));
@@ -72,8 +54,6 @@ protected:
             if (shape->TestPoint(identity, point)) return true;
         return false;
     }
-    std::vector<std::string> savedPaths;
-    std::string savedRoot;
 };
 
 class GameBodyTest : public GameDefinitionsTest, public ::testing::WithParamInterface<GameBody> {};
@@ -90,25 +70,10 @@ TEST_P(GameBodyTest, LoadsWithItsBodyAndShapesOnItsPicture) {
     const std::vector<b2Shape*> shapes = def->getShapes();
     ASSERT_EQ(shapes.size(), body.shapes);
 
-    const platform::Size size = pictureSize(body.image);
-    ASSERT_GT(size.width, 0.0f) << body.image << " is not a picture file";
-    const float halfW = size.width * 0.5f / kPointsPerMetre, halfH = size.height * 0.5f / kPointsPerMetre;
-    float area = 0.0f;
-    for (b2Shape* shape : shapes) {
-        ASSERT_EQ(shape->GetType(), body.shapeType);
-        b2AABB box;
-        shape->ComputeAABB(&box, b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f)), 0);
-        const float skin = shape->GetType() == b2Shape::e_polygon ? b2_polygonRadius : 0.0f;
-        EXPECT_GE(box.lowerBound.x, -halfW - skin);
-        EXPECT_GE(box.lowerBound.y, -halfH - skin);
-        EXPECT_LE(box.upperBound.x, halfW + skin);
-        EXPECT_LE(box.upperBound.y, halfH + skin);
-        b2MassData mass;
-        shape->ComputeMass(&mass, 1.0f);
-        area += mass.mass;
-    }
-    // Overlapping fixtures count twice, so this is only a floor: the body fills much of its picture.
-    EXPECT_GT(area, 0.25f * size.width * size.height / (kPointsPerMetre * kPointsPerMetre));
+    for (b2Shape* shape : shapes)
+        EXPECT_EQ(shape->GetType(), body.shapeType);
+    // The body fills much of its picture.
+    expectShapesOnPicture(*def, 0.25f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, GameBodyTest, ::testing::ValuesIn(kBodies),

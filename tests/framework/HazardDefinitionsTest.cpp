@@ -10,13 +10,11 @@
 #include "platform/base/FileUtils.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
-#include "support/EngineTest.h"
+#include "support/DefinitionTest.h"
 
 using namespace KORVELAB3;
 
 namespace {
-
-constexpr float kPointsPerMetre = 32.0f;
 
 struct Hazard {
     const char* file;
@@ -45,29 +43,8 @@ const Hazard kHazards[] = {
     {"laser_post.xml", b2_staticBody, b2Shape::e_circle, 1, "laser_emitter.png", false},
 };
 
-class HazardDefinitionsTest : public platform::testing::EngineTest,
-                              public ::testing::WithParamInterface<Hazard> {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        savedPaths = files().getSearchPaths();
-        savedRoot = files().getDataRoot();
-        files().setDataRoot(ZV_GAME_DATA_DIR);
-        files().setSearchPaths({"resources/meta", "resources/images-sd", "resources/images-sd/spritesheets"});
-    }
-    void TearDown() override {
-        files().setSearchPaths(savedPaths);
-        files().setDataRoot(savedRoot);
-        EngineTest::TearDown();
-    }
-    static platform::FileUtils& files() { return platform::FileUtils::getInstance(); }
-    static platform::Size pictureSize(const std::string& name) {
-        platform::Texture2D* texture = platform::TextureCache::getInstance().addImage(name);
-        return texture ? texture->getContentSize() : platform::Size();
-    }
-    std::vector<std::string> savedPaths;
-    std::string savedRoot;
-};
+class HazardDefinitionsTest : public platform::testing::DefinitionTest,
+                              public ::testing::WithParamInterface<Hazard> {};
 
 TEST_P(HazardDefinitionsTest, LoadsWithItsBodyAndShapesOnItsPicture) {
     const Hazard& hazard = GetParam();
@@ -78,34 +55,16 @@ TEST_P(HazardDefinitionsTest, LoadsWithItsBodyAndShapesOnItsPicture) {
     const std::vector<b2Shape*> shapes = definition->getShapes();
     ASSERT_EQ(shapes.size(), hazard.shapes);
 
-    const platform::Size size = pictureSize(hazard.image);
-    ASSERT_GT(size.width, 0.0f) << hazard.image << " is not a picture file";
-    // Body origin = picture centre; a shape may reach the outline but not beyond the picture.
-    const float halfW = size.width * 0.5f / kPointsPerMetre, halfH = size.height * 0.5f / kPointsPerMetre;
-    float area = 0.0f;
-    for (b2Shape* shape : shapes) {
-        ASSERT_EQ(shape->GetType(), hazard.shapeType);
-        b2AABB box;
-        shape->ComputeAABB(&box, b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f)), 0);
-        // ComputeAABB adds Box2D's skin radius; allow it.
-        const float skin = shape->GetType() == b2Shape::e_polygon ? b2_polygonRadius : 0.0f;
-        EXPECT_GE(box.lowerBound.x, -halfW - skin);
-        EXPECT_GE(box.lowerBound.y, -halfH - skin);
-        EXPECT_LE(box.upperBound.x, halfW + skin);
-        EXPECT_LE(box.upperBound.y, halfH + skin);
-        b2MassData mass;
-        shape->ComputeMass(&mass, 1.0f);
-        area += mass.mass;
-    }
-    // And they cover a fair part of it, so the body is not a speck inside the picture.
-    EXPECT_GT(area, 0.04f * size.width * size.height / (kPointsPerMetre * kPointsPerMetre));
+    for (b2Shape* shape : shapes)
+        EXPECT_EQ(shape->GetType(), hazard.shapeType);
+    // Body origin = picture centre; the shapes reach the outline but not beyond, and cover a fair
+    // part of it, so the body is not a speck inside the picture.
+    expectShapesOnPicture(*definition, 0.04f);
 
     if (hazard.kinematicVariant) {
         std::string variant = hazard.image;
         variant = variant.substr(0, variant.find('.')) + "_s.png";
-        const platform::Size other = pictureSize(variant);
-        EXPECT_EQ(other.width, size.width) << variant;
-        EXPECT_EQ(other.height, size.height) << variant;
+        EXPECT_EQ(pictureSize(variant), pictureSize(hazard.image)) << variant;
     }
 }
 

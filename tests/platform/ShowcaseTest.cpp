@@ -16,7 +16,7 @@
 #include "platform/scene/ProgressBar.h"
 #include "platform/scene/Slider.h"
 #include "platform/scene/Sprite.h"
-#include "support/EngineTest.h"
+#include "support/GameDataTest.h"
 
 namespace {
 
@@ -46,22 +46,9 @@ Sprite* panel(int w, int h, Color4B fill, float radius) {
     return Sprite::createWithTexture(Texture2D::createWithImage(std::move(image)));
 }
 
-class ShowcaseTest : public platform::testing::EngineTest {
+class ShowcaseTest : public platform::testing::GameDataTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        savedPaths = FileUtils::getInstance().getSearchPaths();
-        savedRoot = FileUtils::getInstance().getDataRoot();
-        FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
-        FileUtils::getInstance().setSearchPaths({"resources/fonts-hd"});
-    }
-    void TearDown() override {
-        FileUtils::getInstance().setSearchPaths(savedPaths);
-        FileUtils::getInstance().setDataRoot(savedRoot);
-        EngineTest::TearDown();
-    }
-    std::vector<std::string> savedPaths;
-    std::string savedRoot;
+    ShowcaseTest() : GameDataTest({"resources/fonts-hd"}) {}
 };
 
 Label* caption(Node* parent, const std::string& text, Vec2 at) {
