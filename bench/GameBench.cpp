@@ -1,0 +1,237 @@
+// A busy moment of play: the ship with its rope paid out to the full 61 segments and ten astronauts
+// breathing out their 400 bubbles. Budgets: one world update with every element step under 0.5 ms,
+// and the whole frame (update, visit and render submission to a device that draws nothing, no
+// present) under 2 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/physics/GameMath.h"
+#include "framework/physics/PhParticleManager.h"
+#include "framework/physics/PhWorld.h"
+#include "framework/services/AchievementManager.h"
+#include "framework/services/SoundManager.h"
+#include "game/GameFiles.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/play/Astronaut.h"
+#include "game/play/GameScene.h"
+#include "game/play/HookGun.h"
+#include "game/play/Rope.h"
+#include "game/play/SpaceShip.h"
+#include "platform/backend/headless/HeadlessSupport.h"
+#include "platform/base/FileUtils.h"
+#include "platform/core/Director.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+using namespace ZENTOVALE;
+
+constexpr int kAstronauts = 10;
+constexpr int kOxygenSeconds = 100000;  // no one runs short however long the run
+
+// Takes every batch and only counts it, so the figure is the game's and the renderer's own work.
+class SilentDevice : public platform::RenderDevice {
+public:
+    void beginFrame(platform::Color4B) override {}
+    void endFrame() override {}
+    void drawTriangles(const platform::Texture2D*, platform::BlendFunc, const platform::Vertex*, size_t,
+                       const uint16_t*, size_t indexCount) override {
+        ++batches;
+        triangles += indexCount / 3;
+    }
+    void beginStencil(float, bool) override {}
+    void beginClippedContent() override {}
+    void endClip() override {}
+    long long batches = 0;
+    long long triangles = 0;
+};
+
+// The ship low in the middle of a 640 x 480 map, the astronauts in two columns either side of the
+// line the hook is fired along, at rest.
+std::string mapXml() {
+    // The level adds half a tile to an object's position, and the map counts y from its top.
+    auto object = [](int id, const char* name, float x, float y, const std::string& properties) {
+        std::string xml = "  <object id=\"" + std::to_string(id) + "\"";
+        if (name) xml += std::string(" name=\"") + name + "\"";
+        xml += " x=\"" + std::to_string(static_cast<int>(x - 16)) + "\" y=\"" +
+               std::to_string(static_cast<int>(480 - (y - 16))) + "\">\n   <properties>\n" + properties +
+               "   </properties>\n  </object>\n";
+        return xml;
+    };
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"20\" "
+        "height=\"15\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
+        " <objectgroup name=\"Objects\">\n" +
+        object(1, "spaceship", 320, 100, "    <property name=\"angle\" value=\"0\"/>\n") +
+        " </objectgroup>\n <objectgroup name=\"Astronauts\">\n";
+    const float columns[4] = {64, 160, 480, 576};
+    const std::string oxygen =
+        "    <property name=\"oxygen\" type=\"int\" value=\"" + std::to_string(kOxygenSeconds) + "\"/>\n";
+    for (int i = 0; i < kAstronauts; ++i) {
+        const float x = columns[i % 4];
+        const float y = 180 + 110 * static_cast<float>(i / 4);
+        xml += object(2 + i, nullptr, x, y, oxygen);
+    }
+    xml += " </objectgroup>\n</map>\n";
+    return xml;
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i)
+        platform::Director::getInstance()->mainLoop(nullptr);
+}
+
+// The level being played, from the engine's start to the scene's end.
+class Playing {
+public:
+    Playing() {
+        platform::headless::installForTests();  // the PNG codec
+        platform::Director::reset();
+        platform::Director* director = platform::Director::getInstance();
+        director->getView().setFrameSize(640, 480);
+        director->getView().setDesignResolutionSize(640, 480, platform::ResolutionPolicy::FIXED_HEIGHT);
+        director->setAnimationInterval(static_cast<double>(1.0f / 60));
+        platform::FileUtils& files = platform::FileUtils::getInstance();
+        savedRoot = files.getDataRoot();
+        savedPaths = files.getSearchPaths();
+        files.setDataRoot(ZV_GAME_DATA_DIR);
+        files.setSearchPaths(
+            std::vector<std::string>(std::begin(files::SEARCH_PATHS), std::end(files::SEARCH_PATHS)));
+        KORVELAB3::SoundManager::init();
+        KORVELAB3::AchievementManager::init();
+        KORVELAB3::GameMath::setFixedSeed(11);
+
+        mapPath = (std::filesystem::temp_directory_path() /
+                   ("zv_game_bench_" + std::to_string(::getpid()) + ".tmx"))
+                      .string();
+        files.writeStringToFile(mapXml(), mapPath);
+
+        scene = GameScene::scene();
+        if (!scene) return;
+        LevelManager::setCurrentLevel(-1);
+        scene->getLevelManager()->loadLevel(
+            new Level(0, mapPath, scene->getWorld(), scene->getScoreMechanism()));
+        director->runWithScene(scene);
+        frames(1);
+        if (!gun()) return;
+
+        // Fired straight up with the low threshold, the rope pays out a segment a step.
+        gun()->minForce();
+        gun()->shoot(b2Vec2(0.0f, 1.0f), 6.0f);
+        for (int i = 0; i < 300 && gun()->getSegmentCount() <= HookGun::SEGMENT_LIMIT; ++i)
+            frames(1);
+    }
+
+    ~Playing() {
+        GameScene::resetGameScene();
+        platform::Director::reset();
+        KORVELAB3::GameMath::clearFixedSeed();
+        platform::FileUtils& files = platform::FileUtils::getInstance();
+        files.setSearchPaths(savedPaths);
+        files.setDataRoot(savedRoot);
+        std::remove(mapPath.c_str());
+    }
+
+    Level* level() const { return scene ? scene->getCurrentLevel() : nullptr; }
+    HookGun* gun() const {
+        Level* l = level();
+        SpaceShip* ship = l ? l->getSpaceship() : nullptr;
+        return ship ? ship->getHookGun() : nullptr;
+    }
+
+    int segments() const { return gun() && gun()->getRope() ? gun()->getRope()->getSegmentCount() : 0; }
+    int bodies() const { return scene->getWorld()->getB2World()->GetBodyCount(); }
+    int awakeBodies() const {
+        int n = 0;
+        for (b2Body* body = scene->getWorld()->getB2World()->GetBodyList(); body; body = body->GetNext())
+            n += body->GetType() != b2_staticBody && body->IsAwake() ? 1 : 0;
+        return n;
+    }
+    int livingAstronauts() const {
+        int n = 0;
+        for (Astronaut* a : level()->astronauts)
+            n += a->isDead() || a->isSaved() ? 0 : 1;
+        return n;
+    }
+    size_t bubbles() const {
+        size_t n = 0;
+        for (Astronaut* a : level()->astronauts) {
+            if (KORVELAB3::PhParticleManager* manager = a->getOxygenBubbles())
+                n += manager->getParticles().size();
+        }
+        return n;
+    }
+
+    // Null when the moment is as it should be, else what is wrong with it.
+    const char* fault() const {
+        if (!gun()) return "the level did not load a ship";
+        if (GameScene::status != GameStatus::STATUS_PLAYING) return "play stopped";
+        if (segments() != HookGun::SEGMENT_LIMIT + 1) return "the rope is not fully paid out";
+        if (livingAstronauts() != kAstronauts) return "an astronaut was lost or saved";
+        if (bubbles() != static_cast<size_t>(kAstronauts * Astronaut::BUBBLES)) return "bubbles missing";
+        return nullptr;
+    }
+
+    void report(benchmark::State& state) const {
+        state.counters["bodies"] = bodies();
+        state.counters["awake"] = awakeBodies();
+        state.counters["segments"] = segments();
+        state.counters["bubbles"] = static_cast<double>(bubbles());
+        state.counters["astronauts"] = livingAstronauts();
+    }
+
+    GameScene* scene = nullptr;
+
+private:
+    std::string mapPath;
+    std::string savedRoot;
+    std::vector<std::string> savedPaths;
+};
+
+// The world's step with every element's own step: what the game's main loop calls once a frame.
+void BM_GamePhWorldUpdate(benchmark::State& state) {
+    Playing play;
+    if (const char* why = play.fault()) {
+        state.SkipWithError(why);
+        return;
+    }
+    KORVELAB3::PhWorld* world = play.scene->getWorld();
+    for (auto _ : state)
+        world->update();
+    play.report(state);
+    if (const char* why = play.fault()) state.SkipWithError(why);
+}
+BENCHMARK(BM_GamePhWorldUpdate)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// The whole frame: timers and actions (the game's update among them, the bubbles' ticks), the scene
+// visit and the batches handed to the device.
+void BM_GameFrame(benchmark::State& state) {
+    Playing play;
+    if (const char* why = play.fault()) {
+        state.SkipWithError(why);
+        return;
+    }
+    platform::Director* director = platform::Director::getInstance();
+    SilentDevice device;
+    const unsigned long long before = play.scene->getStepCount();
+    for (auto _ : state)
+        director->mainLoop(&device);
+    play.report(state);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["batches"] = static_cast<double>(device.batches) / n;
+    state.counters["triangles"] = static_cast<double>(device.triangles) / n;
+    state.counters["world_steps"] = static_cast<double>(play.scene->getStepCount() - before) / n;
+    if (const char* why = play.fault()) state.SkipWithError(why);
+}
+BENCHMARK(BM_GameFrame)->Iterations(1000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
