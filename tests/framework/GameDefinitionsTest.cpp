@@ -28,6 +28,8 @@ struct GameBody {
     b2Shape::Type shapeType;
     size_t shapes;
     const char* image;
+    int filterGroup;
+    float overhang;  // points a shape may reach past the picture's edge
 };
 
 void PrintTo(const GameBody& body, std::ostream* out) {
@@ -36,11 +38,13 @@ void PrintTo(const GameBody& body, std::ostream* out) {
 
 const GameBody kBodies[] = {
     // Kinematic: it drifts by the velocities its own step sets, and the rope, the hook and the
-    // astronauts it rescues never push it.
-    {"spaceship.xml", b2_kinematicBody, b2Shape::e_polygon, 5, "spaceship.png"},
+    // astronauts it rescues never push it. In the hook and rope's group, so the docked claw never
+    // scrapes the hull; its cap over the turret reaches up to what the docked hook holds.
+    {"spaceship.xml", b2_kinematicBody, b2Shape::e_polygon, 6, "spaceship.png", -1, 6.0f},
     // The rag doll's two parts: dynamic, so the hook drags them and the neck lets them swing.
-    {"astronaut_body.xml", b2_dynamicBody, b2Shape::e_polygon, 4, "astronaut_body.png"},
-    {"astronaut_head.xml", b2_dynamicBody, b2Shape::e_circle, 1, "astronaut_head.png"},
+    // Never in the hook's group (-1): a part there could never be caught.
+    {"astronaut_body.xml", b2_dynamicBody, b2Shape::e_polygon, 4, "astronaut_body.png", 0, 0.0f},
+    {"astronaut_head.xml", b2_dynamicBody, b2Shape::e_circle, 1, "astronaut_head.png", 0, 0.0f},
 };
 
 class GameDefinitionsTest : public platform::testing::DefinitionTest {
@@ -65,15 +69,14 @@ TEST_P(GameBodyTest, LoadsWithItsBodyAndShapesOnItsPicture) {
     EXPECT_EQ(def->getBodyType(), body.bodyType);
     EXPECT_EQ(def->getImageFile(), body.image);
     EXPECT_GT(def->getDensity(), 0.0f) << "a dynamic part without density would weigh Box2D's default";
-    // The hook and the rope are group -1: a part in that group could never be caught.
-    EXPECT_NE(def->getFilterGroup(), -1);
+    EXPECT_EQ(def->getFilterGroup(), body.filterGroup);
     const std::vector<b2Shape*> shapes = def->getShapes();
     ASSERT_EQ(shapes.size(), body.shapes);
 
     for (b2Shape* shape : shapes)
         EXPECT_EQ(shape->GetType(), body.shapeType);
     // The body fills much of its picture.
-    expectShapesOnPicture(*def, 0.25f);
+    expectShapesOnPicture(*def, 0.25f, body.overhang);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, GameBodyTest, ::testing::ValuesIn(kBodies),

@@ -163,4 +163,31 @@ TEST_F(HookTest, TheHookIsFoundAnywhereOnItsSensorDisc) {
     EXPECT_EQ(find(centre + b2Vec2(0, 3.0f)), nullptr);
 }
 
+// Wherever the shot came from, an astronaut reeled in to the docked hook touches the ship.
+TEST_F(HookTest, AGrippedAstronautReeledInFromAnySideIsSaved) {
+    struct Case {
+        const char* side;
+        float dx, dy;  // from the ship, in points
+    };
+    const Case cases[] = {
+        {"above", 0, 140},  {"far above", 0, 260}, {"above left", -100, 120}, {"above right", 100, 120},
+        {"left", -140, 30}, {"right", 140, 30},    {"steep left", -50, 180},  {"steep right", 50, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        MapSpec spec;
+        spec.shipAt = {320, 80};
+        spec.astronauts = {Placed{320 + c.dx, 80 + c.dy}};
+        play(spec);
+        Astronaut* astronaut = first();
+        ASSERT_TRUE(shootAt(astronaut, 5.0f, 120));
+        for (int calls = 0; !astronaut->isSaved() && calls < 600; ++calls) {
+            gun()->maxForce();
+            gun()->retractRope();
+            frames(1);
+        }
+        EXPECT_TRUE(astronaut->isSaved());
+    }
+}
+
 }  // namespace rescue

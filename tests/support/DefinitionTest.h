@@ -11,13 +11,15 @@ namespace platform::testing {
 // Checks of the shipped body definitions against their pictures.
 class DefinitionTest : public GameDataTest {
 protected:
-    // A body drawn over its picture: every shape inside the picture (the body's origin at its centre)
-    // and the shapes together covering at least `coverage` of it.
-    static void expectShapesOnPicture(const KORVELAB3::PhElementDef& def, float coverage) {
+    // A body drawn over its picture: every shape inside the picture (the body's origin at its centre),
+    // give or take `overhang` points, and the shapes together covering at least `coverage` of it.
+    static void expectShapesOnPicture(const KORVELAB3::PhElementDef& def, float coverage,
+                                      float overhang = 0) {
         constexpr float kPointsPerMetre = 32.0f;
         const Size size = pictureSize(def.getImageFile());
         ASSERT_GT(size.width, 0.0f) << def.getImageFile() << " is not a picture file";
-        const float halfW = size.width * 0.5f / kPointsPerMetre, halfH = size.height * 0.5f / kPointsPerMetre;
+        const float halfW = (size.width * 0.5f + overhang) / kPointsPerMetre;
+        const float halfH = (size.height * 0.5f + overhang) / kPointsPerMetre;
         float area = 0.0f;
         for (b2Shape* shape : def.getShapes()) {
             b2AABB box;
