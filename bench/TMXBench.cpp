@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/headless/HeadlessSupport.h"
+#include "platform/base/Base64.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Director.h"
 #include "platform/render/ImageCodec.h"
@@ -25,21 +26,6 @@ namespace fs = std::filesystem;
 constexpr int kSide = 200;
 constexpr int kObjects = 500;
 
-std::string base64(const std::vector<uint8_t>& data) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        uint32_t n = uint32_t(data[i]) << 16;
-        if (i + 1 < data.size()) n |= uint32_t(data[i + 1]) << 8;
-        if (i + 2 < data.size()) n |= data[i + 2];
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < data.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
-
 std::string layerData() {
     std::vector<uint8_t> raw;
     raw.reserve(size_t(kSide) * kSide * 4);
@@ -53,7 +39,7 @@ std::string layerData() {
     std::vector<uint8_t> packed(size);
     compress2(packed.data(), &size, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
     packed.resize(size);
-    return base64(packed);
+    return base64Encode(packed);
 }
 
 std::string objectXml(int i) {

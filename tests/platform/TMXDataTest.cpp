@@ -41,6 +41,18 @@ TEST(Base64Test, DecodesPaddedUnpaddedAndWrappedText) {
     }
 }
 
+TEST(Base64Test, EncodingIsPaddedAndReadsBack) {
+    EXPECT_EQ(base64Encode(bytes("A")), "QQ==");
+    EXPECT_EQ(base64Encode(bytes("AB")), "QUI=");
+    EXPECT_EQ(base64Encode(bytes("ABCDEF")), "QUJDREVG");
+    std::vector<uint8_t> all(256);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(base64Decode(base64Encode(all), back));
+    EXPECT_EQ(back, all);
+}
+
 TEST(Base64Test, RejectsWhatIsNotBase64) {
     for (const char* text :
          {"Q", "QUJDR", "QU=D", "QUJD=", "QQ=", "QQ===", "QU*D", "QUJD\x80", "====", "-_AA"}) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Base64.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Director.h"
@@ -517,21 +518,6 @@ TEST_F(TMXTest, ImageCollectionTilesetsHaveAPicturePerTile) {
 
 // ---- bad input ----
 
-std::string base64Of(const std::vector<uint8_t>& data) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        uint32_t n = uint32_t(data[i]) << 16;
-        if (i + 1 < data.size()) n |= uint32_t(data[i + 1]) << 8;
-        if (i + 2 < data.size()) n |= data[i + 2];
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < data.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
-
 std::vector<uint8_t> gidBytes(size_t count) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i < count; ++i)
@@ -544,13 +530,13 @@ std::string zlibText(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out(size);
     compress(out.data(), &size, data.data(), data.size());
     out.resize(size);
-    return base64Of(out);
+    return base64Encode(out);
 }
 
 std::string zstdText(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> out(ZSTD_compressBound(data.size()));
     out.resize(ZSTD_compress(out.data(), out.size(), data.data(), data.size(), 1));
-    return base64Of(out);
+    return base64Encode(out);
 }
 
 // A 2 x 2 map around one layer's <data> element.
@@ -609,12 +595,12 @@ TEST_F(TMXTest, MalformedMapsDoNotLoad) {
         {"xml tiles long", withData(R"(<data><tile/><tile/><tile/><tile/><tile/></data>)")},
         {"xml gid junk", withData(R"(<data><tile gid="one"/><tile/><tile/><tile/></data>)")},
         {"base64 junk", withData(R"(<data encoding="base64">AQAA*AAAAAAAAAAAAAAAAAA=</data>)")},
-        {"base64 short", withData("<data encoding=\"base64\">" + base64Of(gidBytes(3)) + "</data>")},
-        {"base64 long", withData("<data encoding=\"base64\">" + base64Of(gidBytes(5)) + "</data>")},
+        {"base64 short", withData("<data encoding=\"base64\">" + base64Encode(gidBytes(3)) + "</data>")},
+        {"base64 long", withData("<data encoding=\"base64\">" + base64Encode(gidBytes(5)) + "</data>")},
         {"base64 odd bytes",
-         withData("<data encoding=\"base64\">" + base64Of(std::vector<uint8_t>(15, 0)) + "</data>")},
+         withData("<data encoding=\"base64\">" + base64Encode(std::vector<uint8_t>(15, 0)) + "</data>")},
         {"not zlib",
-         withData("<data encoding=\"base64\" compression=\"zlib\">" + base64Of(gidBytes(4)) + "</data>")},
+         withData("<data encoding=\"base64\" compression=\"zlib\">" + base64Encode(gidBytes(4)) + "</data>")},
         {"zlib long",
          withData("<data encoding=\"base64\" compression=\"zlib\">" + zlibText(gidBytes(5)) + "</data>")},
         {"zlib bomb", withData("<data encoding=\"base64\" compression=\"gzip\">" +
