@@ -13,7 +13,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/scene/Layer.h"
-#include "support/EngineTest.h"
+#include "support/PhysicsStage.h"
 
 namespace debugtest {
 
@@ -34,36 +34,20 @@ public:
 
 // A running scene with a physics layer, a world without gravity and a static ground strip
 // along the bottom, built from the definition files of tests/data/debug.
-class DebugStage : public platform::testing::EngineTest {
+class DebugStage : public platform::testing::PhysicsStage {
 protected:
+    DebugStage() : PhysicsStage(kDebugData, 5000) {}
+
     void SetUp() override {
-        EngineTest::SetUp();
-        savedPaths = platform::FileUtils::getInstance().getSearchPaths();
-        platform::FileUtils::getInstance().setSearchPaths({kDebugData});
-        scene = runScene();
-        physicsLayer = platform::Layer::create();
-        scene->addChild(physicsLayer, 0, 5000);
-        world = new PhWorld(b2Vec2(0, 0), physicsLayer);
-        resetCamera();
+        PhysicsStage::SetUp();
         ground = add("ground.xml", Vec2(320, 12), Type::GROUND);
         world->setGround(ground);
         world->resume();
     }
     void TearDown() override {
-        PhWorld::setDebugJointProvider(nullptr);
-        resetCamera();
         KORVELAB3::GameConfig::setDrawDebug(false);
         KORVELAB3::GameConfig::setMouseDebug(false);
-        delete world;
-        for (PhElement* e : owned)
-            e->release();
-        platform::FileUtils::getInstance().setSearchPaths(savedPaths);
-        EngineTest::TearDown();
-    }
-    static void resetCamera() {
-        PhWorld::setGameField(platform::Size(1e6f, 1e6f));
-        PhWorld::setCamPosition(Vec2(0, 0));
-        PhWorld::setGameField(platform::Size(0, 0));
+        PhysicsStage::TearDown();
     }
 
     // An element of a definition file with its centre at `points`.
@@ -92,12 +76,7 @@ protected:
     static b2Vec2 metres(Vec2 points) { return b2Vec2(points.x / 32, points.y / 32); }
     static Vec2 pointsOf(b2Vec2 m) { return Vec2(m.x * 32, m.y * 32); }
 
-    std::vector<std::string> savedPaths;
-    platform::Scene* scene = nullptr;
-    platform::Layer* physicsLayer = nullptr;
-    PhWorld* world = nullptr;
     TypedElement* ground = nullptr;
-    std::vector<PhElement*> owned;
 };
 
 // Records what a layer behind the overlay hears, as the game's controls would.

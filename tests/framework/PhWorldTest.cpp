@@ -10,7 +10,7 @@
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Layer.h"
-#include "support/EngineTest.h"
+#include "support/PhysicsStage.h"
 
 using namespace KORVELAB3;
 using platform::Vec2;
@@ -41,32 +41,10 @@ public:
     b2Body* bodyAtInit = nullptr;
 };
 
-class PhWorldTest : public platform::testing::EngineTest {
+class PhWorldTest : public platform::testing::PhysicsStage {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        savedPaths = platform::FileUtils::getInstance().getSearchPaths();
-        platform::FileUtils::getInstance().setSearchPaths({kPhysicsData});
-        scene = runScene();
-        layer = platform::Layer::create();
-        scene->addChild(layer);
-        world = new PhWorld(b2Vec2(0, 0), layer);
-        resetCamera();
-    }
-    void TearDown() override {
-        PhWorld::setDebugJointProvider(nullptr);
-        resetCamera();
-        delete world;
-        for (PhElement* e : owned)
-            e->release();
-        platform::FileUtils::getInstance().setSearchPaths(savedPaths);
-        EngineTest::TearDown();
-    }
-    static void resetCamera() {
-        PhWorld::setGameField(platform::Size(1e6f, 1e6f));
-        PhWorld::setCamPosition(Vec2(0, 0));
-        PhWorld::setGameField(platform::Size(0, 0));
-    }
+    PhWorldTest() : PhysicsStage(kPhysicsData) {}
+
     StepElement* add(const std::string& name, std::string image = "") {
         auto* e = new StepElement(name, &log, std::move(image));
         owned.push_back(e);
@@ -74,12 +52,7 @@ protected:
         return e;
     }
 
-    std::vector<std::string> savedPaths;
-    platform::Scene* scene = nullptr;
-    platform::Layer* layer = nullptr;
-    PhWorld* world = nullptr;
     std::vector<std::string> log;
-    std::vector<PhElement*> owned;
 };
 
 TEST_F(PhWorldTest, AddingCreatesTheBodyAndPutsNodeAndSpriteIntoTheLayer) {
