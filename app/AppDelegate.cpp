@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LogoScene.h"
-#include "app/PlatformBridge.h"
+#include "game/bridge/PlatformBridge.h"
 #include "framework/services/ResourceManager.h"
 #include "framework/services/ResourcePackage.h"
 #include "framework/services/SoundManager.h"

@@ -7,21 +7,35 @@
 
 namespace ZENTOVALE {
 
-// The world catalogue, process-wide, created on first use. Reading the catalogue file joins with
-// the level sequence; until then the catalogue is empty and a game scene plays loose levels only.
+class SaveData;
+
+// The world catalogue, process-wide, read from "levels.xml" on first use and never changed after.
+// An unreadable catalogue leaves it empty.
 class WorldDataManager {
 public:
+    static constexpr int LEVELS_PER_WORLD = 12;
+    // 12 levels of 3 points.
+    static constexpr int WORLD_BATTERY_POINTS = 36;
+
     static WorldDataManager* worldDataManager;
 
     static WorldDataManager* getManager();
 
+    void loadData();
     void addWorldData(WorldData* world) { worlds.push_back(world); }
     std::vector<WorldData*> getWorlds() const { return worlds; }
     // Null outside the list.
     WorldData* getWorldByIndex(int index) const;
+    // The first world of that name, or -1.
+    int getWorldIndex(WorldData* world) const;
 
     // "Earth" / "earth" and so on; "" for any other value.
     static std::string getWorldName(WorldEnum world, bool capitalised);
+
+    // Progress figures in percent (see the definitions).
+    float getPercentageToNextWorld(int world);
+    float getPercentageToEndActualWorld(int world, const std::vector<SaveData*>& saved);
+    float getPercentageByWorld(int world, const std::vector<SaveData*>& saved);
 
 private:
     WorldDataManager() = default;

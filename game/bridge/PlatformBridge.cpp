@@ -1,4 +1,4 @@
-#include "app/PlatformBridge.h"
+#include "game/bridge/PlatformBridge.h"
 
 #include <string>
 #include <utility>
