@@ -75,6 +75,22 @@ void ResourceManager::loadResourcePackages(const std::vector<std::string>& ids) 
     if (request == _request && _totalResourcesCount == 0) completeIfDone();
 }
 
+void ResourceManager::loadResourcePackageNow(const std::string& id) {
+    ResourcePackage* package = getResourcePackage(id);
+    if (!package) return;
+    platform::TextureCache& textures = platform::TextureCache::getInstance();
+    for (ResourceItem* item : package->getResources()) {
+        if (item->getType() == ResourceItem::TEXTURE) {
+            textures.addImage(item->getName());
+        } else if (item->getType() == ResourceItem::SPRITE_SHEET) {
+            const std::string image = item->getName() + ".png";
+            if (platform::Texture2D* texture = textures.addImage(image))
+                platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(frameListPathFor(image),
+                                                                                  texture);
+        }
+    }
+}
+
 void ResourceManager::loadResourcePackage(ResourcePackage* package, int /*unused*/) {
     if (!package) return;
     platform::TextureCache& textures = platform::TextureCache::getInstance();

@@ -62,6 +62,10 @@ public:
     // Starts every item of the package (the second argument is unused).
     void loadResourcePackage(ResourcePackage* package, int unused);
 
+    // Loads every item of the package at once, on this thread, without listeners: for a scene
+    // that is shown without a loading screen in front of it. Unknown ids load nothing.
+    void loadResourcePackageNow(const std::string& id);
+
     // Drops the package's single images from the texture cache; sheets stay.
     void unloadResourcePackage(const std::string& id);
     void unloadResourcePackage(ResourcePackage* package);

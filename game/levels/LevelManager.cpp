@@ -8,10 +8,13 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/PackageLevel.h"
 #include "game/progress/WorldDataManager.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/SharedActions.h"
 
 namespace ZENTOVALE {
 
 int LevelManager::currentLevelIndex = -1;
+std::string LevelManager::looseLevelFile;
 
 LevelManager::LevelManager(KORVELAB3::PhWorld* world, ScoreMechanism* scoreMechanism)
     : world(world), scoreMechanism(scoreMechanism) {
@@ -67,13 +70,38 @@ void LevelManager::loadLevel(Level* level) {
     const bool adopted =
         std::any_of(looseLevels.begin(), looseLevels.end(),
                     [level](const std::unique_ptr<Level>& loose) { return loose.get() == level; });
-    if (!ours && !adopted) looseLevels.emplace_back(level);
+    if (!ours && !adopted) {
+        looseLevels.emplace_back(level);
+        looseLevelFile = level->getFileName();
+    }
 
     currentLevel = level;
     level->loadLevel();
     world->resume();
     world->update();
     world->pause();
+}
+
+void LevelManager::loadCurrentLevel() {
+    Level* level = getCurrentLevel();
+    if (!level && currentLevelIndex < 0 && !looseLevelFile.empty())
+        level = new Level(0, looseLevelFile, world, scoreMechanism);
+    loadLevel(level);
+}
+
+void LevelManager::nextLevel() {
+    PackageLevel* old = getCurrentPackage();
+    if (!old) return;
+    ++currentLevelIndex;
+    PackageLevel* next = getCurrentPackage();
+    if (!next) {
+        LoadingScene::load(SceneIdentifier::NEXT_PACKAGE_SCENE, old->getPackageNumber());
+    } else if (next->getPackageNumber() == old->getPackageNumber()) {
+        SharedActions::gameLoaderScene(currentLevelIndex);
+    } else {
+        LoadingScene::load(SceneIdentifier::NEXT_PACKAGE_SCENE, old->getPackageNumber(),
+                           next->getPackageNumber());
+    }
 }
 
 }  // namespace ZENTOVALE

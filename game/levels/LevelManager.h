@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace KORVELAB3 {
@@ -24,6 +25,9 @@ class LevelManager {
 public:
     static constexpr int LEVELS_PER_WORLD = 12;
     static int currentLevelIndex;
+    // The map of the loose level loaded last (a map opened on its own, the tutorial): with no
+    // catalogue level current, it is what a new scene's current level is.
+    static std::string looseLevelFile;
 
     LevelManager(KORVELAB3::PhWorld* world, ScoreMechanism* scoreMechanism);
     ~LevelManager();
@@ -45,7 +49,12 @@ public:
     // Loads the level and steps the world once while paused, so that every sprite takes its
     // body's place. A level that is none of the packages' becomes the manager's to free.
     void loadLevel(Level* level);
-    void loadCurrentLevel() { loadLevel(getCurrentLevel()); }
+    // The current level, or a fresh copy of the loose level played last, so that a restart
+    // replays the same map.
+    void loadCurrentLevel();
+    // On to the next level: its pre-game screen within a world, the world summary at a world's
+    // end. Only while a catalogue level is current.
+    void nextLevel();
 
 private:
     Level* currentLevel = nullptr;

@@ -66,6 +66,7 @@ private:
     platform::PixelFormat savedPixelFormat = platform::PixelFormat::RGBA8888;
     platform::ProgressBar* progressBar = nullptr;
     bool started = false;
+    bool switched = false;
 };
 
 }  // namespace ZENTOVALE

@@ -1,0 +1,66 @@
+#include "game/scenes/GameOverScene.h"
+
+#include "framework/physics/GameMath.h"
+#include "framework/physics/SpriteUtil.h"
+#include "framework/services/DefaultMenuItem.h"
+#include "game/GameFiles.h"
+#include "game/levels/LevelManager.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/SharedActions.h"
+#include "platform/core/Director.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Sprite.h"
+
+namespace ZENTOVALE {
+
+platform::Scene* GameOverScene::scene() {
+    platform::Director::getInstance()->resume();
+    return platform::makeAutoreleased<GameOverScene>();
+}
+
+bool GameOverScene::init() {
+    if (!Scene::init()) return false;
+    const platform::Size size = platform::Director::getInstance()->getVisibleSize();
+    const float offset = KORVELAB3::GameMath::getScreenOffSet();
+
+    platform::Layer* layer = platform::Layer::create();
+    addChild(layer);
+
+    if (platform::Sprite* background = KORVELAB3::SpriteUtil::loadSprite(files::GAME_OVER_SCREEN_PNG)) {
+        background->setPosition(size.width / 2, 240);
+        layer->addChild(background, 0);
+    }
+
+    auto* tryAgain =
+        KORVELAB3::DefaultMenuItem::create(files::TRY_AGAIN_BUTTON_PNG, files::TRY_AGAIN_BUTTON_PNG,
+                                           [this](platform::Ref*) { tryAgainEvent(); });
+    auto* levelList =
+        KORVELAB3::DefaultMenuItem::create(files::MAIN_MENU_BUTTON_PNG, files::MAIN_MENU_BUTTON_PNG,
+                                           [this](platform::Ref*) { mainMenuEvent(); });
+    tryAgain->setPosition(offset + 420, 200);
+    levelList->setPosition(offset + 420, 90);
+    tryAgainButton = tryAgain;
+    platform::Menu* menu = platform::Menu::create(tryAgain, levelList);
+    menu->setPosition(0, 0);
+    layer->addChild(menu, 1);
+    return true;
+}
+
+void GameOverScene::tryAgainEvent() {
+    // One retry per scene.
+    if (tryAgainButton) tryAgainButton->setEnabled(false);
+    SharedActions::restartGame();
+}
+
+void GameOverScene::mainMenuEvent() {
+    // A map played on its own belongs to no world: its level list is the world selection.
+    if (LevelManager::getCurrentLevelIndex() < 0) {
+        LoadingScene::load(SceneIdentifier::SELECT_WORLD_SCENE);
+        return;
+    }
+    LoadingScene::load(SceneIdentifier::SELECT_LEVEL_SCENE, LevelManager::getCurrentLevelIndex(),
+                       LevelManager::getCurrentWorldIndex());
+}
+
+}  // namespace ZENTOVALE
