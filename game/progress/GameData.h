@@ -31,6 +31,10 @@ private:
 // The player's progress: "save.xml" in the writable path, one result per cleared level in play
 // order, and every progress question asked of it. Results are looked up by position: level id n
 // is entry n - 1. Main thread only.
+//
+// The file is only ever looked for in the writable path, and replaced whole in one step, so a
+// crash leaves the old file or the new one. A file that does not parse is kept aside as
+// "save.xml.broken" (then ".broken.1" ...) where it is first met, and a fresh file started.
 class GameData {
 public:
     // "save.xml".
@@ -40,14 +44,23 @@ public:
 
     GameData() = delete;
 
+    // The steps of writing save.xml: a temporary file beside it is written, flushed to the disk,
+    // then renamed over it. Crash tests set the hook to stop the process at one of them; the game
+    // leaves it null.
+    enum class WriteStep { TEMP_WRITTEN, TEMP_SYNCED, RENAMED };
+    static void (*writeStepHook)(WriteStep step);
+
+    // In the writable path.
     static bool saveFileExist();
-    // At launch: writes an empty save file when there is none.
+    // At launch: writes an empty save file when there is none (or the one there does not parse).
     static void createSaveFile();
     static float getSaveFileVersion();
     // The cached results, reading the file first when the cache is empty. The pointers stay
     // valid until the next saveGame.
     static std::vector<SaveData*> loadGame();
-    // Stores one result (not taken over): appended after the last, replacing a slower one.
+    // Stores one result (not taken over): appended after the last, replacing a slower one. Only
+    // ids from 1 to one past the results saved, and within the catalogue, are taken; a missing
+    // file is started afresh. A failed write keeps the old file.
     static void saveGame(SaveData* result);
     // Forgets the cache, so that the next query reads the file again.
     static void clearCache();

@@ -20,6 +20,8 @@ public:
     static WorldDataManager* worldDataManager;
 
     static WorldDataManager* getManager();
+    // Frees the catalogue, worlds and levels included; the next getManager() reads the file again.
+    static void reset();
 
     void loadData();
     void addWorldData(WorldData* world) { worlds.push_back(world); }
@@ -39,6 +41,10 @@ public:
 
 private:
     WorldDataManager() = default;
+    ~WorldDataManager();
+    WorldDataManager(const WorldDataManager&) = delete;
+    WorldDataManager& operator=(const WorldDataManager&) = delete;
+
     std::vector<WorldData*> worlds;
 };
 

@@ -26,8 +26,27 @@ using platform::Vec2;
 
 class LevelTest : public zvtest::GameFixture {
 protected:
+    void TearDown() override {
+        if (emptyCatalogue) {
+            platform::FileUtils::getInstance().setSearchPaths(savedPaths);
+            WorldDataManager::reset();
+        }
+        GameFixture::TearDown();
+    }
     static float offset() { return KORVELAB3::GameMath::getScreenOffSet(); }
     static Vec2 bodyPoints(KORVELAB3::PhElement* element) { return onScreen(element->getBody()); }
+    // A catalogue without worlds, so that the packages are the test's own.
+    void useEmptyCatalogue() {
+        platform::FileUtils& files = platform::FileUtils::getInstance();
+        savedPaths = files.getSearchPaths();
+        std::vector<std::string> paths{std::string(ZV_TEST_DATA_DIR) + "/progress/no_worlds"};
+        paths.insert(paths.end(), savedPaths.begin(), savedPaths.end());
+        files.setSearchPaths(paths);
+        WorldDataManager::reset();
+        emptyCatalogue = true;
+    }
+    std::vector<std::string> savedPaths;
+    bool emptyCatalogue = false;
 };
 
 ValueMap object(std::initializer_list<std::pair<const char*, Value>> entries) {
@@ -233,6 +252,7 @@ TEST_F(LevelTest, TheLastAstronautSavedCompletesTheLevelOnce) {
 }
 
 TEST_F(LevelTest, LevelManagerWithoutACatalogueLevel) {
+    useEmptyCatalogue();
     GameScene* scene = GameScene::scene();
     LevelManager* manager = scene->getLevelManager();
     EXPECT_TRUE(manager->getPackages().empty()) << "an empty catalogue gives no packages";
@@ -252,6 +272,7 @@ TEST_F(LevelTest, LevelManagerWithoutACatalogueLevel) {
 }
 
 TEST_F(LevelTest, CurrentLevelAndPackageByIndex) {
+    useEmptyCatalogue();
     LevelManager manager(nullptr, nullptr);
     for (int world = 0; world < 4; ++world) {
         auto* package = new PackageLevel(world * 30);

@@ -1,0 +1,400 @@
+#include "game/progress/GameData.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <tinyxml2.h>
+
+#include "framework/services/TiledMap.h"
+#include "game/GameFiles.h"
+#include "game/levels/LevelData.h"
+#include "game/progress/WorldData.h"
+#include "game/progress/WorldDataManager.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Ref.h"
+
+namespace ZENTOVALE {
+
+const char* const GameData::savePath = files::SAVE_XML;
+std::vector<std::unique_ptr<SaveData>> GameData::save;
+void (*GameData::writeStepHook)(WriteStep step) = nullptr;
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+const char* const kDeclaration = "xml version=\"1.0\" encoding=\"ISO-8859-1\"";
+const char* const kRoot = "zentovale";
+const char* const kVersion = "1.0";
+// Beside save.xml: the file being written, and the names a file that does not parse is kept under.
+const char* const kTempSuffix = ".tmp";
+const char* const kBrokenSuffix = ".broken";
+constexpr int kMaxKeptAside = 1000;
+
+std::string saveFolder() {
+    const std::string& folder = platform::FileUtils::getInstance().getWritablePath();
+    return folder.empty() ? "." : folder;
+}
+
+// Only the writable path: a save.xml anywhere else on the search paths is not the player's.
+std::string saveFilePath() {
+    return platform::FileUtils::getInstance().getWritablePath() + GameData::savePath;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void reachStep(GameData::WriteStep step) {
+    if (GameData::writeStepHook) GameData::writeStepHook(step);
+}
+
+// Makes a rename or an unlink in the folder itself survive a power cut.
+void syncFolder() {
+    const int fd = ::open(saveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The whole document, indented, replacing save.xml in one step: whatever happens, the folder holds
+// the old file or the new one, never a torn one. A failed write leaves the old file and no
+// temporary one.
+bool writeSaveFile(const XMLDocument& doc) {
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    const std::string path = saveFilePath();
+    const std::string temp = path + kTempSuffix;
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    if (ok) reachStep(GameData::WriteStep::TEMP_WRITTEN);
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) reachStep(GameData::WriteStep::TEMP_SYNCED);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    reachStep(GameData::WriteStep::RENAMED);
+    syncFolder();
+    return true;
+}
+
+// Moves a save.xml that does not parse to the first free "save.xml.broken", "save.xml.broken.1",
+// ... so that nothing the player had is lost and no earlier kept file is overwritten.
+bool keepAside(const std::string& path) {
+    for (int n = 0; n < kMaxKeptAside; ++n) {
+        const std::string target = path + kBrokenSuffix + (n > 0 ? "." + std::to_string(n) : "");
+        // A hard link never replaces an existing name, where a rename would.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            syncFolder();
+            return true;
+        }
+        if (errno == EEXIST || pathExists(target)) continue;
+        // A folder without hard links: a rename to the name just found free.
+        if (::rename(path.c_str(), target.c_str()) == 0) {
+            syncFolder();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void addVersion(XMLDocument& doc, XMLElement* root) {
+    XMLElement* version = doc.NewElement("version");
+    version->SetAttribute("value", kVersion);
+    root->InsertEndChild(version);
+}
+
+void buildFreshDocument(XMLDocument& doc) {
+    doc.Clear();
+    doc.InsertEndChild(doc.NewDeclaration(kDeclaration));
+    XMLElement* root = doc.NewElement(kRoot);
+    doc.InsertEndChild(root);
+    addVersion(doc, root);
+    root->InsertEndChild(doc.NewElement("levels"));
+}
+
+enum class FileState { MISSING, BROKEN, LOADED };
+
+FileState readSaveFile(XMLDocument& doc) {
+    const std::string path = saveFilePath();
+    if (!pathExists(path)) return FileState::MISSING;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FileState::BROKEN;
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return FileState::BROKEN;
+    return doc.Parse(data.data(), data.size()) == tinyxml2::XML_SUCCESS ? FileState::LOADED
+                                                                        : FileState::BROKEN;
+}
+
+enum class Opened {
+    NONE,    // no save file
+    FILE,    // the file as it was
+    FRESH,   // the file did not parse: it is kept aside and doc is the fresh file written in its place
+    LOCKED,  // the file did not parse and could not be moved: it must not be written over
+};
+
+// Where a broken file is first met, it is kept aside once and a fresh file started.
+Opened openSaveFile(XMLDocument& doc) {
+    switch (readSaveFile(doc)) {
+        case FileState::LOADED:
+            return Opened::FILE;
+        case FileState::MISSING:
+            return Opened::NONE;
+        case FileState::BROKEN:
+            break;
+    }
+    if (!keepAside(saveFilePath())) return Opened::LOCKED;
+    buildFreshDocument(doc);
+    writeSaveFile(doc);
+    return Opened::FRESH;
+}
+
+int intText(const XMLElement* parent, const char* name, bool* found = nullptr) {
+    const XMLElement* child = parent->FirstChildElement(name);
+    int value = 0;
+    const bool ok = child && child->QueryIntText(&value) == tinyxml2::XML_SUCCESS;
+    if (found) *found = ok;
+    return ok ? value : 0;
+}
+
+int catalogueLevelCount() {
+    size_t count = 0;
+    for (WorldData* world : WorldDataManager::getManager()->getWorlds())
+        count += world->getLevels().size();
+    return static_cast<int>(count);
+}
+
+XMLElement* newLevelElement(XMLDocument& doc, const SaveData& result) {
+    char text[32];
+    XMLElement* level = doc.NewElement("level");
+    std::snprintf(text, sizeof text, "%d", result.getId());
+    level->SetAttribute("id", text);
+    XMLElement* score = doc.NewElement("score");
+    std::snprintf(text, sizeof text, "%d", result.getBattery());
+    score->SetText(text);
+    level->InsertEndChild(score);
+    XMLElement* time = doc.NewElement("time");
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(static_cast<float>(result.getTime())));
+    time->SetText(text);
+    level->InsertEndChild(time);
+    return level;
+}
+
+int batteryPoints(int grade) {
+    switch (static_cast<BatteryType>(grade)) {
+        case BatteryType::FULL:
+            return 3;
+        case BatteryType::MIDDLE:
+            return 2;
+        case BatteryType::LOW:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// The result of the level with that id: entry id - 1, whatever id the entry itself holds.
+const SaveData* resultAt(const std::vector<SaveData*>& saved, int id) {
+    if (id < 1 || static_cast<size_t>(id) > saved.size()) return nullptr;
+    return saved[static_cast<size_t>(id - 1)];
+}
+
+}  // namespace
+
+bool GameData::saveFileExist() {
+    return pathExists(saveFilePath());
+}
+
+void GameData::createSaveFile() {
+    XMLDocument doc;
+    if (openSaveFile(doc) != Opened::NONE) return;
+    buildFreshDocument(doc);
+    writeSaveFile(doc);
+}
+
+float GameData::getSaveFileVersion() {
+    XMLDocument doc;
+    if (readSaveFile(doc) != FileState::LOADED) return 0;
+    const XMLElement* root = doc.RootElement();
+    const XMLElement* version = root ? root->FirstChildElement("version") : nullptr;
+    float value = 0;
+    if (!version || version->QueryFloatAttribute("value", &value) != tinyxml2::XML_SUCCESS) return 0;
+    return value;
+}
+
+std::vector<SaveData*> GameData::loadGame() {
+    if (save.empty()) {
+        XMLDocument doc;
+        const Opened opened = openSaveFile(doc);
+        const XMLElement* root = opened == Opened::FILE ? doc.RootElement() : nullptr;
+        const XMLElement* levels = root ? root->FirstChildElement("levels") : nullptr;
+        for (const XMLElement* level = levels ? levels->FirstChildElement("level") : nullptr; level;
+             level = level->NextSiblingElement("level")) {
+            auto result = std::make_unique<SaveData>(level->IntAttribute("id", 0));
+            result->setBattery(intText(level, "score"));
+            result->setTime(intText(level, "time"));
+            save.push_back(std::move(result));
+        }
+    }
+    std::vector<SaveData*> copy;
+    copy.reserve(save.size());
+    for (const auto& result : save)
+        copy.push_back(result.get());
+    return copy;
+}
+
+void GameData::saveGame(SaveData* result) {
+    if (!result) return;
+    XMLDocument doc;
+    const Opened opened = openSaveFile(doc);
+    if (opened == Opened::LOCKED) {
+        clearCache();
+        loadGame();
+        return;
+    }
+    if (opened == Opened::NONE) buildFreshDocument(doc);
+
+    // Valid XML that lacks the parts a save file has: they are added, and what is there stays.
+    XMLElement* root = doc.RootElement();
+    if (!root) {
+        root = doc.NewElement(kRoot);
+        doc.InsertEndChild(root);
+        addVersion(doc, root);
+    }
+    XMLElement* levels = root->FirstChildElement("levels");
+    if (!levels) levels = root->InsertEndChild(doc.NewElement("levels"))->ToElement();
+
+    const int id = result->getId();
+    int count = 0;
+    XMLElement* old = nullptr;
+    for (XMLElement* level = levels->FirstChildElement("level"); level;
+         level = level->NextSiblingElement("level")) {
+        if (++count == id) old = level;
+    }
+
+    // Results are read by position, so only the next level's result or a replay may go in.
+    const bool accepted = id >= 1 && id <= count + 1 && id <= catalogueLevelCount();
+    if (accepted) {
+        if (!old) {
+            levels->InsertEndChild(newLevelElement(doc, *result));
+        } else {
+            bool timed = false;
+            const int oldTime = intText(old, "time", &timed);
+            // A result without a time of its own is beaten by any replay.
+            if (!timed || static_cast<float>(result->getTime()) < static_cast<float>(oldTime)) {
+                levels->InsertAfterChild(old, newLevelElement(doc, *result));
+                levels->DeleteChild(old);
+            }
+        }
+    }
+    if (accepted || opened != Opened::FILE) writeSaveFile(doc);
+
+    clearCache();
+    loadGame();
+}
+
+void GameData::clearCache() {
+    save.clear();
+}
+
+int GameData::getNumBatteries(WorldData* world, BatteryType grade) {
+    if (!world) return 0;
+    const std::vector<SaveData*> saved = loadGame();
+    int count = 0;
+    for (LevelData* level : world->getLevels()) {
+        const SaveData* result = resultAt(saved, level->getId());
+        if (result && result->getBattery() == static_cast<int>(grade)) ++count;
+    }
+    return count;
+}
+
+int GameData::getTotalWorldBatteryPoints(WorldData* world) {
+    if (!world) return 0;
+    const std::vector<SaveData*> saved = loadGame();
+    int points = 0;
+    for (LevelData* level : world->getLevels()) {
+        if (const SaveData* result = resultAt(saved, level->getId()))
+            points += batteryPoints(result->getBattery());
+    }
+    return points;
+}
+
+int GameData::getTotalBatteryPoints() {
+    int points = 0;
+    for (WorldData* world : WorldDataManager::getManager()->getWorlds())
+        points += getTotalWorldBatteryPoints(world);
+    return points;
+}
+
+int GameData::getTotalBatteries(const std::vector<WorldData*>& worlds, BatteryType grade) {
+    int count = 0;
+    for (size_t i = 0; i < worlds.size() && i < 4; ++i)
+        count += getNumBatteries(worlds[i], grade);
+    return count;
+}
+
+int GameData::getTotalTime(WorldData* world) {
+    if (!world) return 0;
+    const std::vector<SaveData*> saved = loadGame();
+    int seconds = 0;
+    for (LevelData* level : world->getLevels()) {
+        if (const SaveData* result = resultAt(saved, level->getId())) seconds += result->getTime();
+    }
+    return seconds;
+}
+
+bool GameData::worldIsComplete(WorldData* world) {
+    if (!world) return false;
+    const std::vector<SaveData*> saved = loadGame();
+    for (LevelData* level : world->getLevels()) {
+        if (!resultAt(saved, level->getId())) return false;
+    }
+    return true;
+}
+
+int GameData::getEndGameLevel() {
+    const int points = getTotalBatteryPoints();
+    if (points <= 132) return 0;
+    if (points >= 144) return 2;
+    return 1;
+}
+
+LevelInfoRetriever::LevelInfoRetriever(int levelIndex) {
+    platform::RefPtr<KORVELAB3::TiledMap> map(new KORVELAB3::TiledMap());
+    map->release();  // the RefPtr's reference is the only one
+    if (map->init() && map->initMap(files::levelMap(levelIndex + 1))) {
+        fullBatteryTime = map->getProperty("gold").asInt();
+        middleBatteryTime = map->getProperty("silver").asInt();
+    }
+    if (const SaveData* result = resultAt(GameData::loadGame(), levelIndex + 1)) bestTime = result->getTime();
+}
+
+}  // namespace ZENTOVALE
