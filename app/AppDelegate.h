@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/CommandLine.h"
 #include "platform/core/Application.h"
 
 namespace ZENTOVALE {
@@ -12,8 +13,15 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // What launch shows first: the logo (the default), or a game scene playing this map file.
+    // What launch shows first: the logo (the default), a game scene playing this map file, the
+    // catalogue level of this id (from 1), or one front-end scene with the packages it needs
+    // loaded, as its loading screen would have. A level whose map is not in the data, or a world
+    // the catalogue does not have, fails the launch with a message.
     void setFirstMap(std::string mapFile) { _firstMap = std::move(mapFile); }
+    void setFirstLevel(int levelId) { _firstLevel = levelId; }
+    void setFirstScene(SceneChoice choice) { _firstScene = std::move(choice); }
+    // The tutorial, as the main menu's tutorial button opens it.
+    void setFirstTutorial(bool tutorial) { _firstTutorial = tutorial; }
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
@@ -21,6 +29,9 @@ public:
 
 private:
     std::string _firstMap;
+    int _firstLevel = 0;
+    SceneChoice _firstScene;
+    bool _firstTutorial = false;
 };
 
 }  // namespace ZENTOVALE

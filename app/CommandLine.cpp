@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/GameFiles.h"
+
 namespace ZENTOVALE {
 
 namespace {
@@ -15,6 +17,78 @@ bool parseWhole(const std::string& text, long long min, long long max, long long
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || !end || *end != '\0' || value < min || value > max) return false;
     out = value;
+    return true;
+}
+
+enum class Arg { NONE, WORLD, LEVEL };
+
+struct SceneName {
+    const char* name;
+    FrontScene scene;
+    Arg arg;
+    int minArgs, maxArgs;
+    const char* form;  // as the usage error shows it
+};
+
+const SceneName kScenes[] = {
+    {"story", FrontScene::STORY, Arg::NONE, 0, 0, "story"},
+    {"menu", FrontScene::MENU, Arg::NONE, 0, 0, "menu"},
+    {"worlds", FrontScene::WORLDS, Arg::WORLD, 0, 1, "worlds[:WORLD]"},
+    {"levels", FrontScene::LEVELS, Arg::WORLD, 1, 1, "levels:WORLD"},
+    {"loader", FrontScene::LOADER, Arg::LEVEL, 1, 1, "loader:LEVEL"},
+    {"summary", FrontScene::SUMMARY, Arg::WORLD, 1, 2, "summary:FROM[:TO]"},
+    {"flight", FrontScene::FLIGHT, Arg::WORLD, 2, 2, "flight:FROM:TO"},
+    {"settings", FrontScene::SETTINGS, Arg::NONE, 0, 0, "settings"},
+    {"credits", FrontScene::CREDITS, Arg::NONE, 0, 0, "credits"},
+    {"ending", FrontScene::ENDING, Arg::NONE, 0, 0, "ending"},
+    {"loading", FrontScene::LOADING, Arg::NONE, 0, 0, "loading"},
+    {"gameover", FrontScene::GAME_OVER, Arg::LEVEL, 0, 1, "gameover[:LEVEL]"},
+};
+
+std::string sceneForms() {
+    std::string forms;
+    for (const SceneName& s : kScenes)
+        forms += std::string(forms.empty() ? "" : ", ") + s.form;
+    return forms;
+}
+
+// "levels:2" -> LEVELS {2}; false with the reason in `error`.
+bool parseScene(const std::string& text, SceneChoice& out, std::string& error) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t colon; (colon = text.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(text.substr(start, colon - start));
+    parts.push_back(text.substr(start));
+
+    const SceneName* spec = nullptr;
+    for (const SceneName& s : kScenes) {
+        if (parts[0] == s.name) spec = &s;
+    }
+    if (!spec) {
+        error = "--scene: unknown scene '" + parts[0] + "' (one of " + sceneForms() + ")";
+        return false;
+    }
+    const int count = static_cast<int>(parts.size()) - 1;
+    if (count < spec->minArgs || count > spec->maxArgs) {
+        error = "--scene " + std::string(spec->name) +
+                (spec->maxArgs == 0 ? std::string(" takes no argument")
+                                    : std::string(" is written ") + spec->form) +
+                ", not '" + text + "'";
+        return false;
+    }
+    SceneChoice choice{spec->scene, {}};
+    for (int i = 1; i <= count; ++i) {
+        const bool world = spec->arg == Arg::WORLD;
+        const long long max = (world ? files::WORLD_COUNT : files::LEVEL_COUNT) - 1;
+        long long n = 0;
+        if (!parseWhole(parts[i], 0, max, n)) {
+            error = "--scene " + std::string(spec->name) + ": " + (world ? "a world" : "a level") +
+                    " is a number from 0 to " + std::to_string(max) + ", not '" + parts[i] + "'";
+            return false;
+        }
+        choice.args.push_back(static_cast<int>(n));
+    }
+    out = choice;
     return true;
 }
 
@@ -31,7 +105,14 @@ const char* CommandLine::usage() {
            "  --seed N              fix the random seed, so that a replay is exact\n"
            "  --input FILE          replay touches, keys and background/foreground events\n"
            "  --record FILE         write this session's events in the --input format\n"
+           "  --level N             start straight in level N of the catalogue (1 to 48)\n"
+           "  --tutorial            start straight in the tutorial (it ends at the main menu)\n"
            "  --map FILE.tmx        start straight in a game scene playing this level map\n"
+           "  --scene NAME[:ARG...] start straight in one front-end scene, its pictures loaded:\n"
+           "                          story, menu, worlds[:WORLD], levels:WORLD, loader:LEVEL,\n"
+           "                          summary:FROM[:TO], flight:FROM:TO, settings, credits, ending,\n"
+           "                          loading, gameover[:LEVEL]\n"
+           "                        (worlds 0 to 3 and levels 0 to 47, counted from 0)\n"
            "  --debug-draw          draw the outlines of the physics bodies over the game\n"
            "  --debug-drag          drag physics bodies with the finger\n"
            "  --help                show this text\n"
@@ -54,6 +135,8 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             help = true;
         } else if (option == "--headless") {
             headless = true;
+        } else if (option == "--tutorial") {
+            tutorial = true;
         } else if (option == "--debug-draw") {
             debugDraw = true;
         } else if (option == "--debug-drag") {
@@ -94,10 +177,32 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(recordPath)) return false;
         } else if (option == "--map") {
             if (!value(mapPath)) return false;
+        } else if (option == "--scene") {
+            if (!value(text)) return false;
+            if (!parseScene(text, scene, error)) return false;
+        } else if (option == "--level") {
+            long long n = 0;
+            if (!value(text)) return false;
+            if (!parseWhole(text, 1, files::LEVEL_COUNT, n)) {
+                error = "--level takes a level number from 1 to " + std::to_string(files::LEVEL_COUNT) +
+                        ", not '" + text + "'";
+                return false;
+            }
+            level = static_cast<int>(n);
         } else {
             error = "unknown option '" + option + "'";
             return false;
         }
+    }
+    // Each says where the game starts.
+    std::vector<std::string> starts;
+    if (scene.scene != FrontScene::NONE) starts.emplace_back("--scene");
+    if (level != 0) starts.emplace_back("--level");
+    if (!mapPath.empty()) starts.emplace_back("--map");
+    if (tutorial) starts.emplace_back("--tutorial");
+    if (starts.size() > 1) {
+        error = starts[0] + " and " + starts[1] + " each choose where the game starts; give only one";
+        return false;
     }
     return true;
 }

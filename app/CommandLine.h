@@ -2,8 +2,32 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ZENTOVALE {
+
+// The front-end scenes a run can start in (--scene NAME[:ARG...]).
+enum class FrontScene {
+    NONE,
+    STORY,      // story
+    MENU,       // menu
+    WORLDS,     // worlds[:WORLD]
+    LEVELS,     // levels:WORLD
+    LOADER,     // loader:LEVEL
+    SUMMARY,    // summary:FROM[:TO]
+    FLIGHT,     // flight:FROM:TO
+    SETTINGS,   // settings
+    CREDITS,    // credits
+    ENDING,     // ending
+    LOADING,    // loading: a loading screen with nothing to load, which stays
+    GAME_OVER,  // gameover[:LEVEL]
+};
+
+// A scene and its arguments: worlds and levels counted from 0, as the code counts them.
+struct SceneChoice {
+    FrontScene scene = FrontScene::NONE;
+    std::vector<int> args;
+};
 
 // The options of the zentovale program.
 struct CommandLine {
@@ -17,6 +41,9 @@ struct CommandLine {
     std::string inputPath;
     std::string recordPath;
     std::string mapPath;     // start in a game scene playing this map
+    int level = 0;           // start in this catalogue level (its id, from 1); 0: none
+    SceneChoice scene;       // start in this front-end scene
+    bool tutorial = false;   // start in the tutorial, which then leads to the main menu
     bool debugDraw = false;  // outline every physics body
     bool debugDrag = false;  // drag physics bodies with the finger
     bool help = false;

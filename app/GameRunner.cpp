@@ -79,6 +79,9 @@ int runGame(const CommandLine& options) {
     }
 
     AppDelegate app;
+    app.setFirstLevel(options.level);
+    app.setFirstScene(options.scene);
+    app.setFirstTutorial(options.tutorial);
     if (!options.mapPath.empty()) {
         // A map beside the caller, or else a bare name found through the search paths.
         std::error_code error;

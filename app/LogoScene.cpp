@@ -1,5 +1,6 @@
 #include "app/LogoScene.h"
 
+#include "game/scenes/LoadingScene.h"
 #include "platform/actions/CompositeActions.h"
 #include "platform/actions/EaseActions.h"
 #include "platform/actions/InstantActions.h"
@@ -70,8 +71,7 @@ bool LogoScene::init() {
 }
 
 void LogoScene::callMenuScene() {
-    // The story scene, reached through the loading screen, takes over from here once the front
-    // end is in; until then the logo stays on screen.
+    LoadingScene::load(SceneIdentifier::NARRATIVE_SCENE);
 }
 
 }  // namespace ZENTOVALE

@@ -8,8 +8,11 @@
 #include "game/play/Rope.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
+#include "game/progress/GameData.h"
 #include "platform/core/Director.h"
+#include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 
 namespace ZENTOVALE {
@@ -79,15 +82,36 @@ void describeGame(std::ostringstream& out) {
         << ",\"hook_docked\":" << (gun->wasRetract() ? "true" : "false");
 }
 
+// The scene on show, by its class: a transition names the scene it brings in, and a plain scene
+// built around one layer of its own (the credits, the ending) names that layer.
+std::string sceneName(platform::Scene* scene) {
+    if (auto* transition = dynamic_cast<platform::TransitionScene*>(scene)) {
+        if (transition->getInScene()) scene = transition->getInScene();
+    }
+    if (!scene) return "";
+    const std::string name = scene->getClassName();
+    if (name != "Scene") return name;
+    for (platform::Node* child : scene->getChildren()) {
+        if (!dynamic_cast<platform::Layer*>(child)) continue;
+        const std::string layer = child->getClassName();
+        if (layer != "Layer") return layer;
+    }
+    return name;
+}
+
 }  // namespace
 
 std::string describeOutcome() {
     platform::Director* director = platform::Director::getInstance();
     platform::Scene* scene = director->getRunningScene();
     std::ostringstream out;
-    out << "{\"frames\":" << director->getTotalFrames()                 //
-        << ",\"scene\":" << quoted(scene ? scene->getClassName() : "")  //
-        << ",\"missing_pictures\":" << platform::TextureCache::getInstance().getMissingCount();
+    out << "{\"frames\":" << director->getTotalFrames()  //
+        << ",\"scene\":" << quoted(sceneName(scene))     //
+        << ",\"missing_pictures\":"
+        << platform::TextureCache::getInstance().getMissingCount()
+        // The progress as the save file holds it: what a cleared level adds shows here.
+        << ",\"saved_results\":" << GameData::loadGame().size()  //
+        << ",\"battery_points\":" << GameData::getTotalBatteryPoints();
     describeGame(out);
     out << "}";
     return out.str();

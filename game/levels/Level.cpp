@@ -1,6 +1,7 @@
 #include "game/levels/Level.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhElement.h"
@@ -8,9 +9,16 @@
 #include "framework/physics/PhWorld.h"
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
+#include "game/levels/Alien.h"
+#include "game/levels/AlienDistanceSensor.h"
+#include "game/levels/Asteroid.h"
+#include "game/levels/AsteroidGravitySensor.h"
 #include "game/levels/Decoration.h"
+#include "game/levels/LaserEmitter.h"
+#include "game/levels/LaserTarget.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PackageLevel.h"
+#include "game/levels/Satellite.h"
 #include "game/play/Astronaut.h"
 #include "game/play/GameScene.h"
 #include "game/play/HookGun.h"
@@ -18,6 +26,9 @@
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
 #include "game/scenes/Background.h"
+#include "game/scenes/MenuLayer.h"
+#include "game/scenes/NextLevelLayer.h"
+#include "game/tutorial/TutorialManager.h"
 #include "platform/core/Director.h"
 #include "platform/scene/TMXLayer.h"
 
@@ -52,6 +63,15 @@ Level::Level(int levelNumber, std::string fileName, KORVELAB3::PhWorld* world, S
 
 Level::~Level() {
     // Out of the world while it still exists, then the level's reference goes.
+    for (Asteroid* asteroid : asteroids) {
+        world->removePhElement(asteroid->getSensor());
+        world->removePhElement(asteroid);
+        asteroid->release();
+    }
+    for (Satellite* satellite : satellites) {
+        world->removePhElement(satellite);
+        satellite->release();
+    }
     for (Astronaut* astronaut : allAstronauts) {
         world->removePhElement(astronaut);
         astronaut->release();
@@ -59,6 +79,16 @@ Level::~Level() {
     for (Decoration* decoration : decorations) {
         if (platform::Sprite* sprite = decoration->getSprite()) sprite->removeFromParentAndCleanup(true);
         decoration->release();
+    }
+    for (LaserEmitter* laser : lasers) {
+        laser->removeBeams();
+        world->removePhElement(laser);
+        laser->release();
+    }
+    for (Alien* alien : aliens) {
+        world->removePhElement(alien->getSensor());
+        world->removePhElement(alien);
+        alien->release();
     }
     if (spaceship) {
         world->removePhElement(spaceship);
@@ -89,20 +119,28 @@ void Level::loadLevel() {
     createBackground(world->getLayer());
 
     // The hazards' layers join here, in their places of the order.
+    loadSatellites();
+    loadAsteroids();
     loadAstronauts();
     loadDecorations();
+    loadAliens();
     loadSpaceship();
+    loadLasers();
 
+    addSatellites();
+    addAsteroids();
     addAstronauts();
     addDecorations();
+    addAliens();
     addSpaceship();
+    addLasers();
 
     if (map) {
         const Value& gold = map->getProperty("gold");
         if (!gold.isNull()) scoreMechanism->setFullBatteryTime(static_cast<float>(gold.asInt()));
         const Value& silver = map->getProperty("silver");
         if (!silver.isNull()) scoreMechanism->setMiddleBatteryTime(static_cast<float>(silver.asInt()));
-        // "tutorial" prepares the tutorial mode, which joins with the tutorial.
+        if (map->getProperty("tutorial").asBool()) TutorialManager::getInstance()->prepareTutorialMode();
     }
 }
 
@@ -163,6 +201,50 @@ void Level::loadSpaceship() {
     spaceship->setBodyPosition(calcObjectPosition(object));
 }
 
+void Level::loadSatellites() {
+    if (!map) return;
+    for (const Value& entry : map->getObjectsLayer("Satellites")) {
+        const ValueMap& object = entry.asValueMap();
+        const std::string name = valueAt(object, "phDef").asString();
+        KORVELAB3::PhElementDef* definition = name.empty() ? nullptr : definitions->getPhElementDef(name);
+        if (!definition) continue;
+        auto* satellite = new Satellite(world, definition);
+        loadPhysicsVar(satellite, object);
+        satellites.push_back(satellite);
+    }
+}
+
+void Level::loadAsteroids() {
+    if (!map) return;
+    for (const Value& entry : map->getObjectsLayer("Asteroids")) {
+        const ValueMap& object = entry.asValueMap();
+        const std::string name = valueAt(object, "phDef").asString();
+        KORVELAB3::PhElementDef* definition = name.empty() ? nullptr : definitions->getPhElementDef(name);
+        if (!definition) continue;
+        const bool kinematic = valueAt(object, "kinematic").asBool();
+        // The definition is shared: the kinematic picture is lent to this one rock only.
+        const std::string image = definition->getImageFile();
+        if (kinematic) definition->setImageFile(files::kinematicPicture(image));
+        auto* asteroid = new Asteroid(world, definition);
+        definition->setImageFile(image);
+
+        loadPhysicsVar(asteroid, object);
+        asteroid->setDelayAngularVelocity(valueAt(object, "angularVelocity").asFloat());
+        asteroid->setDelayLinearVelocity(b2Vec2(valueAt(object, "linearVelocityX").asFloat(),
+                                                valueAt(object, "linearVelocityY").asFloat()));
+        asteroid->setGravityRadius(valueAt(object, "gravityRadius").asFloat());
+        // A map's 6.69 is a field of strength 1.
+        const double gravity = valueAt(object, "gravity").asFloat();
+        asteroid->setGravity(static_cast<float>(gravity / 6.69));
+        // Whole seconds; a value beyond any level's length is as good as never.
+        double delay = valueAt(object, "delayForces").asDouble();
+        if (!std::isfinite(delay)) delay = 0;
+        asteroid->setDelayForces(static_cast<int>(std::clamp(delay, -1.0e6, 1.0e6)));
+        asteroid->setKinematic(kinematic);
+        asteroids.push_back(asteroid);
+    }
+}
+
 void Level::loadAstronauts() {
     if (!map) return;
     for (const Value& entry : map->getObjectsLayer("Astronauts")) {
@@ -200,6 +282,80 @@ void Level::loadDecorations() {
     }
 }
 
+void Level::loadAliens() {
+    if (!map) return;
+    KORVELAB3::PhElementDef* definition = definitions->getPhElementDef(files::ALIEN_XML);
+    if (!definition) return;
+    for (const Value& entry : map->getObjectsLayer("Aliens")) {
+        const ValueMap& object = entry.asValueMap();
+        auto* alien = new Alien(world, definition);
+        loadPhysicsVar(alien, object);
+        alien->setForce(valueAt(object, "force").asFloat());
+        alien->setRadius(valueAt(object, "radius").asFloat());
+        aliens.push_back(alien);
+
+        // A nameless alien has no path (it would pick any nameless polygon).
+        const std::string name = valueAt(object, "name").asString();
+        const ValueMap path = name.empty() ? ValueMap() : map->getObject("AliensMove", name.c_str());
+        if (path.empty()) continue;
+        const std::vector<platform::Vec2> vertices = map->loadPolygon(path);
+        if (vertices.empty()) continue;
+        // The patrol starts on the path's first point, wherever the object was.
+        alien->setBodyPosition(vertices.front());
+        const int speedDefault = valueAt(path, "mDefault").asInt();
+        const float offset = KORVELAB3::GameMath::getScreenOffSet();
+        for (size_t k = 1; k <= vertices.size(); ++k) {
+            int speed = valueAt(path, "m" + std::to_string(k)).asInt();
+            if (speed == 0) speed = speedDefault;
+            const float pause = valueAt(path, "p" + std::to_string(k)).asFloat();
+            const platform::Vec2& vertex = vertices[k - 1];
+            alien->addPositionMove(b2Vec2(vertex.x + offset, vertex.y), static_cast<float>(speed), pause);
+        }
+    }
+}
+
+void Level::loadLasers() {
+    if (!map) return;
+    for (const Value& entry : map->getObjectsLayer("Lasers")) {
+        const ValueMap& object = entry.asValueMap();
+        const std::string name = valueAt(object, "phDef").asString();
+        KORVELAB3::PhElementDef* definition = name.empty() ? nullptr : definitions->getPhElementDef(name);
+        if (!definition) continue;
+        auto* post = new LaserEmitter(world, definition, valueAt(object, "laserForce").asFloat());
+        loadPhysicsVar(post, object);
+        lasers.push_back(post);
+
+        // Beams from 1 up to the first number without a target; one aimed at no object is left out.
+        for (int i = 1;; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string targetName = valueAt(object, "target" + n).asString();
+            if (targetName.empty()) break;
+            const ValueMap targetObject = map->getObject("Lasers", targetName.c_str());
+            if (targetObject.empty()) continue;
+            auto* target = new LaserTarget(calcObjectPosition(targetObject),
+                                           valueAt(object, "initialDelay" + n).asFloat() * 60.0f,
+                                           valueAt(object, "timeOn" + n).asFloat() * 60.0f,
+                                           valueAt(object, "timeOff" + n).asFloat() * 60.0f);
+            post->addTarget(target);
+            target->release();
+        }
+    }
+}
+
+void Level::addSatellites() {
+    for (Satellite* satellite : satellites) {
+        world->addPhElement(satellite, Satellite::WORLD_Z);
+        satellite->initSatellite();
+    }
+}
+
+void Level::addAsteroids() {
+    for (Asteroid* asteroid : asteroids) {
+        world->addPhElement(asteroid, Asteroid::WORLD_Z);
+        asteroid->initAsteroid();
+    }
+}
+
 void Level::addAstronauts() {
     for (Astronaut* astronaut : astronauts) {
         astronaut->initAstronaut();
@@ -211,6 +367,13 @@ void Level::addDecorations() {
     platform::Layer* layer = world->getLayer();
     for (Decoration* decoration : decorations)
         layer->addChild(decoration->getSprite(), kDecorationZ);
+}
+
+void Level::addAliens() {
+    for (Alien* alien : aliens) {
+        world->addPhElement(alien, Alien::WORLD_Z);
+        alien->initAlien();
+    }
 }
 
 void Level::addSpaceship() {
@@ -226,16 +389,34 @@ void Level::addSpaceship() {
     if (spaceship) spaceship->engineEffect();
 }
 
+void Level::addLasers() {
+    for (LaserEmitter* post : lasers) {
+        world->addPhElement(post, LaserEmitter::WORLD_Z);
+        // Posts never collide with one another.
+        post->setFilterGroup(-1);
+    }
+    // Beams aim at other posts: only once all are in.
+    for (LaserEmitter* post : lasers)
+        post->initEmitter();
+}
+
 // --- play ---------------------------------------------------------------------------------------
 
 void Level::levelClear() {
     if (!GameScene::gameScene || GameScene::status != GameStatus::STATUS_PLAYING) return;
     if (astronauts.size() == 1 && astronauts.front()->isSaved()) scoreMechanism->stop();
-    // The tutorial level ends its tutorial here instead, when the tutorial joins.
+    // The tutorial level ends its tutorial here instead.
+    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
+        if (astronauts.empty()) tutorial->endTutorial();
+        return;
+    }
     if (astronauts.empty()) {
-        // The end-of-level overlay (5005) and the pause button (5004) join with the in-game
-        // overlays.
-        GameScene::gameScene->pause(GameStatus::STATUS_LEVEL_COMPLETE);
+        GameScene* scene = GameScene::gameScene;
+        if (auto* overlay = dynamic_cast<NextLevelLayer*>(scene->getLayer(GameScene::NEXT_LEVEL_LAYER)))
+            overlay->show();
+        if (auto* menu = dynamic_cast<MenuLayer*>(scene->getLayer(GameScene::MENU_LAYER)))
+            menu->disablePauseButton();
+        scene->pause(GameStatus::STATUS_LEVEL_COMPLETE);
         KORVELAB3::SoundManager::stopAllEffects();
     }
 }

@@ -18,8 +18,12 @@ class PhWorld;
 
 namespace ZENTOVALE {
 
+class Alien;
+class Asteroid;
 class Astronaut;
 class Decoration;
+class LaserEmitter;
+class Satellite;
 class ScoreMechanism;
 class SpaceShip;
 
@@ -35,6 +39,12 @@ class SpaceShip;
 //                     "oxygen" in whole seconds (0: never runs out); "Decorations": one picture
 //                     each, "image", "scaleX", "scaleY", "rotation", "colorR/G/B", "opacity",
 //                     applied as read (absent is 0)
+//   "Asteroids"       "phDef", "kinematic", "gravityRadius" (points), "gravity" (6.69: strength 1),
+//                     "delayForces" (whole seconds before its velocities apply); "Satellites": "phDef"
+//   "Lasers"          "phDef", "laserForce"; beam %d (1, 2, ... to the first gap): "target%d", another
+//                     object of the layer, "initialDelay%d", "timeOn%d", "timeOff%d" (seconds, whole frames)
+//   "Aliens"          "force", "radius" (points; 0: no field), the object's name: its path, the
+//                     "AliensMove" polygon of that name, "mDefault", "m%d" (m/s), "p%d" (seconds)
 //   physics objects   "x", "y" in points (placed at the centre of the 32-point tile they name),
 //                     "angle" (degrees), "angularVelocity", "linearVelocityX/Y", "colorR/G/B"
 //                     (all 0: white), "opacity" (0: 255), "scaleX", "scaleY" (0: 1)
@@ -72,6 +82,10 @@ public:
     // Null before loading.
     KORVELAB3::TiledMap* getMap() const { return map.get(); }
     const std::vector<Decoration*>& getDecorations() const { return decorations; }
+    const std::vector<Asteroid*>& getAsteroids() const { return asteroids; }
+    const std::vector<Satellite*>& getSatellites() const { return satellites; }
+    const std::vector<Alien*>& getAliens() const { return aliens; }
+    const std::vector<LaserEmitter*>& getLasers() const { return lasers; }
     bool isLoaded() const { return loaded; }
 
     // Takes an astronaut out of the list of those in play (saved or dead).
@@ -87,17 +101,29 @@ public:
     static void loadPhysicsVar(KORVELAB3::PhElement* element, const platform::ValueMap& object);
 
     void loadSpaceship();
+    void loadSatellites();
+    void loadAsteroids();
     void loadAstronauts();
     void loadDecorations();
+    void loadAliens();
+    void loadLasers();
+    void addSatellites();
+    void addAsteroids();
     void addAstronauts();
     void addDecorations();
+    void addAliens();
     void addSpaceship();
+    void addLasers();
 
 private:
     KORVELAB3::PhElementDefManager* definitions;
     int levelNumber;
     ScoreMechanism* scoreMechanism;
+    std::vector<LaserEmitter*> lasers;
+    std::vector<Asteroid*> asteroids;
+    std::vector<Satellite*> satellites;
     std::vector<Decoration*> decorations;
+    std::vector<Alien*> aliens;
     SpaceShip* spaceship = nullptr;
     std::string fileName;
     platform::RefPtr<KORVELAB3::TiledMap> map;

@@ -14,6 +14,7 @@
 #include "game/play/AstronautProximitySensor.h"
 #include "game/play/GameScene.h"
 #include "game/play/HookTip.h"
+#include "game/tutorial/TutorialManager.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Sprite.h"
@@ -262,7 +263,11 @@ void Astronaut::saveEffectFinished() {
 
 void Astronaut::die() {
     if (!GameScene::gameScene || _saved || _dead) return;
-    // In the tutorial level the tutorial's own game-over board takes over here, once it joins.
+    // The tutorial shows its own game-over board instead, and restarts from it.
+    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
+        tutorial->gameOver();
+        return;
+    }
     _dead = true;
     stopBubbles();
     removeFromLevel();

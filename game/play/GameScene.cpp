@@ -15,6 +15,12 @@
 #include "game/play/InteractionLayer.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
+#include "game/scenes/BackEventLayer.h"
+#include "game/scenes/MenuLayer.h"
+#include "game/scenes/NextLevelLayer.h"
+#include "game/scenes/SharedActions.h"
+#include "game/scenes/StartGameLayer.h"
+#include "game/tutorial/TutorialManager.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {
@@ -32,6 +38,10 @@ const char* const kUpdateKey = "GameScene::updateGame";
 constexpr float kDebugRatio = 32.0f;
 constexpr int kDebugDrawMode = 1;
 constexpr int kDebugDrawZ = 999999;
+constexpr int kMenuZ = 2;
+constexpr int kNextLevelZ = 3;
+constexpr int kBackKeyZ = 5;
+constexpr int kStartGameZ = 5;
 
 // The physics world asks the running game scene's drag layer about the drag joint.
 KORVELAB3::PhDebugJointOwner* debugJointOwner() {
@@ -72,7 +82,8 @@ void GameScene::createLayers() {
     addChild(physicsLayer, 0, PHYSICS_LAYER);
     interactionLayer = InteractionLayer::create();
     addChild(interactionLayer, 1, INTERACTION_LAYER);
-    // The end-of-level overlay (5005, z 3) joins with the in-game overlays.
+    if (NextLevelLayer* nextLevel = NextLevelLayer::create())
+        addChild(nextLevel, kNextLevelZ, NEXT_LEVEL_LAYER);
 }
 
 void GameScene::initGame() {
@@ -211,10 +222,35 @@ void GameScene::onEnter() {
     inLifecycle = true;
     Scene::onEnter();
     inLifecycle = false;
-    // The tutorial, the pause menu, the back key and the start overlay join here. Until the start
-    // overlay does, play starts as soon as the scene is entered.
-    start();
-    resume();
+    // The tutorial level plays at once, without the clock's display or any overlay; a second
+    // entrance leaves it as it is.
+    if (TutorialManager::getInstance()->isTutorialLevel()) {
+        if (isScheduled(kUpdateKey)) return;
+        if (scoreMechanism) scoreMechanism->hide();
+        start();
+        resume();
+        return;
+    }
+    addOverlays();
+}
+
+void GameScene::addOverlays() {
+    // Entered once; a second entrance keeps the overlays it has.
+    if (menuLayer || startGameLayer) return;
+    menuLayer = MenuLayer::create();
+    if (menuLayer) addChild(menuLayer, kMenuZ, MENU_LAYER);
+    if (BackEventLayer* backKey = BackEventLayer::create()) {
+        backKey->setBackEvent(this, &GameScene::pauseOrResumeEvent);
+        addChild(backKey, kBackKeyZ);
+    }
+    // Last, so that it is in front: it pauses the game as it enters and starts it on the tap.
+    startGameLayer = StartGameLayer::create();
+    if (startGameLayer) {
+        addChild(startGameLayer, kStartGameZ, START_GAME_LAYER);
+    } else {
+        start();
+        resume();
+    }
 }
 
 void GameScene::onExit() {
@@ -287,14 +323,16 @@ void GameScene::recursivelyResumeNode(platform::Node* node) {
 // --- ends of play -------------------------------------------------------------------------------
 
 void GameScene::gameOverScene() {
+    // A scene that play has left must not switch away from whatever replaced it.
+    if (gameScene != this) return;
     if (status != GameStatus::STATUS_PLAYING && status != GameStatus::STATUS_LOST) return;
-    // The scene switch to the game-over scene joins with the scene navigation; its first act,
-    // freezing play with STATUS_GAME_OVER, is already here.
-    pause(GameStatus::STATUS_GAME_OVER);
+    // The switch freezes play with STATUS_GAME_OVER first, so that a second call finds it.
+    SharedActions::gameOverScene();
 }
 
 void GameScene::pauseOrResumeEvent() {
-    // The back key opens and closes the pause menu, which joins with the in-game overlays.
+    if (startGameLayer && startGameLayer->isVisible()) return;
+    if (menuLayer) menuLayer->pauseOrResumeEvent();
 }
 
 }  // namespace ZENTOVALE

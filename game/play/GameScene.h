@@ -15,7 +15,9 @@ namespace ZENTOVALE {
 class InteractionLayer;
 class Level;
 class LevelManager;
+class MenuLayer;
 class ScoreMechanism;
+class StartGameLayer;
 
 // Whether play runs. Held class-wide in GameScene::status; 0 only before the first game scene.
 enum class GameStatus : int {
@@ -71,6 +73,9 @@ public:
     LevelManager* getLevelManager() const { return levelManager; }
     ScoreMechanism* getScoreMechanism() const { return scoreMechanism.get(); }
     InteractionLayer* getInteractionLayer() const { return interactionLayer; }
+    // The start prompt and the pause menu, once the scene has been entered (never in the tutorial).
+    StartGameLayer* getStartGameLayer() const { return startGameLayer; }
+    MenuLayer* getMenuLayer() const { return menuLayer; }
     Level* getCurrentLevel() const;
     // 0 without a current level.
     int getCurrentLevelNumber() const;
@@ -94,9 +99,10 @@ public:
     // The mirror image, with STATUS_PLAYING.
     void resume() override;
 
-    // An astronaut died or the rope snapped: only while playing or lost.
+    // An astronaut died or the rope snapped: the switch to the game-over scene, only while
+    // playing or lost (so once).
     void gameOverScene();
-    // The back key.
+    // The back key: nothing while the start prompt is up, otherwise the pause menu opens or closes.
     void pauseOrResumeEvent();
 
     void onEnter() override;
@@ -111,15 +117,20 @@ private:
     void createLayers();
     void initGame();
     void debug();
+    // The pause menu, the back key and the start prompt.
+    void addOverlays();
     // Elements and joints first, then the Box2D world.
     void teardown();
     static void recursivelyPauseNode(platform::Node* node);
     static void recursivelyResumeNode(platform::Node* node);
 
+    // Children of the scene; the two overlays are null until the scene is entered.
+    StartGameLayer* startGameLayer = nullptr;
     LevelManager* levelManager = nullptr;
     KORVELAB3::PhWorld* world = nullptr;
     InteractionLayer* interactionLayer = nullptr;
     platform::RefPtr<ScoreMechanism> scoreMechanism;
+    MenuLayer* menuLayer = nullptr;
 
     platform::Layer* physicsLayer = nullptr;
     platform::RefPtr<KORVELAB3::PhElement> ground;

@@ -5,6 +5,7 @@
 #include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/play/HookTip.h"
+#include "game/tutorial/TutorialManager.h"
 
 using namespace KORVELAB3;
 
@@ -118,16 +119,18 @@ void Hook::lessDensity() {
 
 void Hook::step() {
     b2Contact* upper = getContactByType(Type::ASTRONAUT_PART, &_markerUpper);
-    // Every step of contact: the pin is made once, the lighter claw (and, once the tutorial joins,
-    // its hit notice) on every step.
+    // Every step of contact: the pin is made once, the lighter claw and the tutorial's hit notice
+    // on every step.
     if (upper && _upperTip) {
         _upperTip->lock(upper);
         lessDensity();
+        TutorialManager::getInstance()->hitHookInAstronaut();
     }
     b2Contact* lower = getContactByType(Type::ASTRONAUT_PART, &_markerLower);
     if (lower && _lowerTip) {
         _lowerTip->lock(lower);
         lessDensity();
+        TutorialManager::getInstance()->hitHookInAstronaut();
     }
 
     if (b2Contact* knock = getContactByType(Type::ASTEROID)) {

@@ -10,6 +10,7 @@
 #include "game/play/Hook.h"
 #include "game/play/Rope.h"
 #include "game/play/RopePart.h"
+#include "game/tutorial/TutorialManager.h"
 
 using namespace KORVELAB3;
 
@@ -98,7 +99,7 @@ void HookGun::lockHook() {
     def.damping = 0.0f;
     def.collideConnected = false;
     _dockWeld = _hook->createWeldJoint(this, def);
-    // The tutorial hears of the docking here once it joins.
+    TutorialManager::getInstance()->hookRetracted();
 }
 
 void HookGun::unlockHook() {
@@ -138,7 +139,7 @@ void HookGun::shoot(b2Vec2 direction, float force) {
     AchievementManager::increment(Acvt::SHOTS_2);
     AchievementManager::increment(Acvt::SHOTS_3);
     AchievementManager::increment(Acvt::SHOTS_4);
-    // The tutorial hears of the shot here once it joins.
+    TutorialManager::getInstance()->shootHook();
 }
 
 void HookGun::retractRope(bool playSound) {

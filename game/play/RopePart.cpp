@@ -7,6 +7,8 @@
 #include "framework/services/SoundManager.h"
 #include "game/play/GameScene.h"
 #include "game/play/InteractionLayer.h"
+#include "game/scenes/MenuLayer.h"
+#include "game/tutorial/TutorialManager.h"
 #include "platform/actions/Actions.h"
 
 using namespace KORVELAB3;
@@ -159,14 +161,19 @@ void RopePart::snap() {
         controls->autoRetractOff();
         controls->removeEventListener();
     }
-    // In the tutorial level the tutorial takes over here, once it joins.
+    // The tutorial shows its own game-over board instead, and restarts from it.
+    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
+        tutorial->gameOver();
+        return;
+    }
     GameScene::status = GameStatus::STATUS_LOST;
     // The segment stays alive until the call, whatever happens to the rope meanwhile.
     platform::RefPtr<RopePart> self(this);
     scene->runAction(platform::Sequence::create(
         platform::DelayTime::create(1.0f),
         platform::CallFuncN::create([self](platform::Node* node) { self->ropeBroke(node); })));
-    // The pause button (5004) is disabled here once the in-game overlays join.
+    if (auto* menu = dynamic_cast<MenuLayer*>(scene->getLayer(GameScene::MENU_LAYER)))
+        menu->disablePauseButton();
     AchievementManager::unlock(Acvt::FIRST_ROPE_SNAP);
     AchievementManager::increment(Acvt::ROPE_SNAPS);
 }

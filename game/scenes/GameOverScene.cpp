@@ -48,12 +48,17 @@ bool GameOverScene::init() {
 }
 
 void GameOverScene::tryAgainEvent() {
-    // One retry per scene.
+    // One retry per scene: the button goes first, so that a second tap finds nothing to press.
     if (tryAgainButton) tryAgainButton->setEnabled(false);
+    if (leaving) return;
+    leaving = true;
     SharedActions::restartGame();
 }
 
 void GameOverScene::mainMenuEvent() {
+    if (leaving) return;
+    leaving = true;
+    if (tryAgainButton) tryAgainButton->setEnabled(false);
     // A map played on its own belongs to no world: its level list is the world selection.
     if (LevelManager::getCurrentLevelIndex() < 0) {
         LoadingScene::load(SceneIdentifier::SELECT_WORLD_SCENE);

@@ -15,13 +15,17 @@ public:
     static platform::Scene* scene();
 
     bool init() override;
+    // Each leaves the scene; the first of them wins.
     void tryAgainEvent();
     void mainMenuEvent();
+
+    platform::MenuItem* getTryAgainButton() const { return tryAgainButton; }
 
     GameOverScene() = default;
 
 private:
     platform::MenuItem* tryAgainButton = nullptr;
+    bool leaving = false;
 };
 
 }  // namespace ZENTOVALE

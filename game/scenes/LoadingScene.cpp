@@ -1,12 +1,14 @@
 #include "game/scenes/LoadingScene.h"
 
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/services/AnimationHelper.h"
 #include "framework/services/ResourceManager.h"
 #include "game/GameFiles.h"
+#include "game/scenes/ProgressBars.h"
+#include "game/scenes/ScenePackages.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
@@ -23,11 +25,6 @@ const char* const kLoadKey = "LoadingScene::loadNewScene";
 constexpr float kLoadDelay = 0.1f;
 constexpr float kShipBobSeconds = 0.3f;
 constexpr float kFlameFrameSeconds = 0.1f;
-
-template <size_t N>
-std::vector<std::string> packageList(const char* const (&ids)[N]) {
-    return std::vector<std::string>(std::begin(ids), std::end(ids));
-}
 
 }  // namespace
 
@@ -96,16 +93,7 @@ bool LoadingScene::init() {
             platform::Sprite::create(files::LOADING_PROGRESS_BAR_BACKGROUND_PNG)) {
         barBackground->setPosition(w / 2, 120);
         addChild(barBackground, 2);
-        progressBar =
-            platform::ProgressBar::create(platform::Sprite::create(files::LOADING_PROGRESS_BAR_PNG));
-        if (progressBar) {
-            progressBar->setAnchorPoint({0, 0});
-            progressBar->setPosition(0, 0);
-            progressBar->setBarChangeRate({1, 0});
-            progressBar->setMidpoint({0, 0.1f});
-            progressBar->setPercentage(0);
-            barBackground->addChild(progressBar);
-        }
+        progressBar = ProgressBars::addFillingBar(barBackground, files::LOADING_PROGRESS_BAR_PNG, 0);
     }
 
     ResourceManager::getManager()->setPerResourceLoadedListener(this, &LoadingScene::resourceLoaded);
@@ -118,80 +106,38 @@ void LoadingScene::onEnterTransitionDidFinish() {
     scheduleOnce([this](float dt) { loadNewScene(dt); }, kLoadDelay, kLoadKey);
 }
 
-void LoadingScene::loadNewScene(float /*dt*/) {
-    if (started) return;
-    started = true;
-    ResourceManager* resources = ResourceManager::getManager();
-    auto listen = [this, resources] {
-        resources->setResourceLoadListener(this, &LoadingScene::allResourcesLoaded);
-    };
+void LoadingScene::onExitTransitionDidStart() {
+    Scene::onExitTransitionDidStart();
+    leaving = true;
+    unschedule(kLoadKey);
+}
 
-    switch (sceneIdentifier) {
-        case SceneIdentifier::MENU_SCENE:
-            listen();
-            resources->loadResourcePackages(packageList(files::MENU_SCENE_PACKAGES));
-            break;
-        case SceneIdentifier::SELECT_LEVEL_SCENE: {
-            std::vector<std::string> ids = packageList(files::SELECT_LEVEL_SCENE_PACKAGES);
-            ids.push_back(files::selectLevelBackgroundPackage(param2 == -1 ? param1 : param2));
-            listen();
-            resources->loadResourcePackages(ids);
-            break;
-        }
-        case SceneIdentifier::SELECT_WORLD_SCENE:
-            listen();
-            resources->loadResourcePackages(packageList(files::SELECT_WORLD_SCENE_PACKAGES));
-            break;
-        case SceneIdentifier::TRANSITION_PACKAGE_SCENE:
-            // Its big pictures in half the memory.
-            platform::Texture2D::setDefaultAlphaPixelFormat(platform::PixelFormat::RGB5A1);
-            listen();
-            resources->loadResourcePackage(files::TRANSITION_PACKAGE_SCENE_PACKAGE);
-            break;
-        case SceneIdentifier::END_SCENE:
-        case SceneIdentifier::GAME_OVER_SCENE:
-            allResourcesLoaded(nullptr);
-            break;
-        case SceneIdentifier::ABOUT_SCENE:
-            listen();
-            resources->loadResourcePackage(files::ABOUT_SCENE_PACKAGE);
-            break;
-        case SceneIdentifier::VOLUME_CONTROL_SCENE:
-            listen();
-            resources->loadResourcePackage(files::VOLUME_CONTROL_SCENE_PACKAGE);
-            break;
-        case SceneIdentifier::NEXT_PACKAGE_SCENE:
-            listen();
-            resources->loadResourcePackage(files::NEXT_PACKAGE_SCENE_PACKAGE);
-            break;
-        case SceneIdentifier::TUTORIAL_GAME_SCENE: {
-            std::vector<std::string> ids{files::worldResourcesPackage(0)};
-            for (const char* id : files::TUTORIAL_GAME_SCENE_PACKAGES)
-                ids.emplace_back(id);
-            listen();
-            resources->loadResourcePackages(ids);
-            break;
-        }
-        case SceneIdentifier::NARRATIVE_SCENE:
-            listen();
-            resources->loadResourcePackage(files::NARRATIVE_PACKAGE);
-            break;
-        default:
-            // No target: nothing to load and nowhere to go.
-            break;
+void LoadingScene::loadNewScene(float /*dt*/) {
+    if (started || leaving) return;
+    started = true;
+    const std::optional<std::vector<std::string>> ids =
+        loadingScreenPackages(sceneIdentifier, param1, param2);
+    if (!ids) return;  // no target: nothing to load and nowhere to go
+    if (ids->empty()) {
+        allResourcesLoaded(nullptr);
+        return;
     }
+    if (loadsInHalfColour(sceneIdentifier))
+        platform::Texture2D::setDefaultAlphaPixelFormat(platform::PixelFormat::RGB5A1);
+    ResourceManager* resources = ResourceManager::getManager();
+    resources->setResourceLoadListener(this, &LoadingScene::allResourcesLoaded);
+    if (ids->size() == 1)
+        resources->loadResourcePackage(ids->front());
+    else
+        resources->loadResourcePackages(*ids);
 }
 
 void LoadingScene::resourceLoaded(platform::Ref* /*sender*/) {
-    if (!progressBar) return;
-    ResourceManager* resources = ResourceManager::getManager();
-    const int total = resources->getTotalResourcesCount();
-    if (total > 0)
-        progressBar->setPercentage(static_cast<float>(resources->getCurrentResourcesCount() * 100 / total));
+    if (progressBar) progressBar->setPercentage(ProgressBars::resourcePercent());
 }
 
 void LoadingScene::allResourcesLoaded(platform::Ref* /*sender*/) {
-    if (switched) return;
+    if (switched || leaving) return;
     switched = true;
     switch (sceneIdentifier) {
         case SceneIdentifier::MENU_SCENE:
@@ -214,7 +160,6 @@ void LoadingScene::allResourcesLoaded(platform::Ref* /*sender*/) {
                 SharedActions::transitionPackageScene(param1);
             else
                 SharedActions::transitionPackageScene(param1, param2);
-            platform::Texture2D::setDefaultAlphaPixelFormat(savedPixelFormat);
             break;
         case SceneIdentifier::END_SCENE:
             SharedActions::endSceneFirstScreen();
@@ -243,6 +188,7 @@ void LoadingScene::allResourcesLoaded(platform::Ref* /*sender*/) {
         default:
             break;
     }
+    if (loadsInHalfColour(sceneIdentifier)) platform::Texture2D::setDefaultAlphaPixelFormat(savedPixelFormat);
 }
 
 }  // namespace ZENTOVALE

@@ -50,6 +50,8 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    // A screen replaced before it has handed over neither loads nor switches any more.
+    void onExitTransitionDidStart() override;
 
     // Starts the target's loads (the scheduled step).
     void loadNewScene(float dt);
@@ -67,6 +69,7 @@ private:
     platform::ProgressBar* progressBar = nullptr;
     bool started = false;
     bool switched = false;
+    bool leaving = false;
 };
 
 }  // namespace ZENTOVALE

@@ -6,9 +6,22 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/play/GameScene.h"
+#include "game/progress/WorldDataManager.h"
+#include "game/scenes/AboutScene.h"
+#include "game/scenes/EndSceneFirstScreen.h"
+#include "game/scenes/EndSceneSecondScreen.h"
+#include "game/scenes/GameLoaderScene.h"
 #include "game/scenes/GameOverScene.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/NarrativeScene.h"
+#include "game/scenes/NextPackageScene.h"
+#include "game/scenes/SelectLevelScene.h"
+#include "game/scenes/SelectWorldScene.h"
+#include "game/scenes/TransitionPackageScene.h"
+#include "game/scenes/VolumeControlScene.h"
 #include "platform/core/Director.h"
 #include "platform/core/Transition.h"
+#include "platform/render/SpriteFrameCache.h"
 
 namespace ZENTOVALE {
 
@@ -19,6 +32,7 @@ namespace {
 
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kGameOverFadeSeconds = 2.5f;
+constexpr float kAboutFadeSeconds = 2.0f;
 
 // A game scene of its own: whatever scene was current stops being so first.
 GameScene* newGameScene() {
@@ -77,60 +91,95 @@ void SharedActions::playLobbyMusicIfNotPlaying() {
 }
 
 // --- the front end ------------------------------------------------------------------------------
-// These scenes join with the front end; each keeps its music rule meanwhile.
 
 void SharedActions::mainMenuScene() {
     playTitleScreenMusicIfNotPlaying();
+    changeScene(TransitionType::FADE, kFadeSeconds, MenuScene::scene(), false);
 }
 
 void SharedActions::aboutScene() {
     playTitleScreenMusicIfNotPlaying();
+    changeScene(TransitionType::FADE_BOTTOM_LEFT, kAboutFadeSeconds, AboutScene::scene(), true);
 }
 
-void SharedActions::volumeControlScene() {}
+void SharedActions::volumeControlScene() {
+    changeScene(TransitionType::FADE, kFadeSeconds, VolumeControlScene::create(), true);
+}
 
-void SharedActions::narrativeScene() {}
+void SharedActions::narrativeScene() {
+    // The story starts its own music.
+    changeScene(TransitionType::FADE, kFadeSeconds, NarrativeScene::create(), true);
+}
 
 void SharedActions::selectWorldScene() {
     playLobbyMusicIfNotPlaying();
+    SelectWorldScene* scene = SelectWorldScene::scene();
+    if (!scene) return;
+    scene->showLastWorld();
+    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
 }
 
-void SharedActions::selectWorldScene(int /*world*/) {
+void SharedActions::selectWorldScene(int world) {
     playLobbyMusicIfNotPlaying();
+    SelectWorldScene* scene = SelectWorldScene::scene();
+    if (!scene) return;
+    scene->show(world);
+    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
 }
 
 void SharedActions::selectLevelScene(int world) {
     selectLevelScene(0, world);
 }
 
-void SharedActions::selectLevelScene(int /*level*/, int /*world*/) {
+void SharedActions::selectLevelScene(int level, int world) {
     playLobbyMusicIfNotPlaying();
+    SelectLevelScene* scene = SelectLevelScene::scene();
+    if (!scene) return;
+    scene->createSelectLevelButtons(WorldDataManager::getManager()->getWorldByIndex(world));
+    scene->setLevelVisible(level);
+    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
 }
 
 void SharedActions::gameLoaderScene(int level) {
-    // Until the pre-game screen loads the world's package in front of the level, the level starts
-    // at once with its world's pictures.
-    KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow(
-        files::worldResourcesPackage(level / LevelManager::LEVELS_PER_WORLD));
-    gameScene(level);
+    playLobbyMusicIfNotPlaying();
+    // The level selection, the flight and the tutorial bring the screen's pictures along; any
+    // other way in (a level started on its own, then the next one) loads them here.
+    if (!platform::SpriteFrameCache::getInstance().getSpriteFrameByName(files::GAME_LOADER_PLAY_1_PNG))
+        KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow(files::GAME_LOADER_SCENE_PACKAGE);
+    changeScene(TransitionType::FADE, kFadeSeconds, GameLoaderScene::scene(level), true);
 }
 
-void SharedActions::nextPackageScene(int /*world*/) {
-    // The end of the last world: the ending follows the world summary.
+void SharedActions::nextPackageScene(int world) {
+    WorldData* origin = WorldDataManager::getManager()->getWorldByIndex(world);
+    changeScene(TransitionType::FADE, kFadeSeconds, NextPackageScene::scene(origin, nullptr), true);
 }
 
-void SharedActions::nextPackageScene(int /*world*/, int /*nextWorld*/) {
-    // Until the world summary and the flight exist, the next world's first level follows.
-    gameLoaderScene(LevelManager::getCurrentLevelIndex());
+void SharedActions::nextPackageScene(int world, int nextWorld) {
+    WorldDataManager* worlds = WorldDataManager::getManager();
+    NextPackageScene* scene =
+        NextPackageScene::scene(worlds->getWorldByIndex(world), worlds->getWorldByIndex(nextWorld));
+    changeScene(TransitionType::FADE, kFadeSeconds, scene, true);
 }
 
-void SharedActions::transitionPackageScene(int /*world*/) {}
+void SharedActions::transitionPackageScene(int world) {
+    WorldData* origin = WorldDataManager::getManager()->getWorldByIndex(world);
+    changeScene(TransitionType::FADE, kFadeSeconds, TransitionPackageScene::scene(origin, nullptr), true);
+}
 
-void SharedActions::transitionPackageScene(int /*world*/, int /*other*/) {}
+void SharedActions::transitionPackageScene(int world, int other) {
+    WorldDataManager* worlds = WorldDataManager::getManager();
+    TransitionPackageScene* scene =
+        TransitionPackageScene::scene(worlds->getWorldByIndex(world), worlds->getWorldByIndex(other));
+    changeScene(TransitionType::FADE, kFadeSeconds, scene, true);
+}
 
-void SharedActions::endSceneFirstScreen() {}
+void SharedActions::endSceneFirstScreen() {
+    changeScene(TransitionType::FADE, kFadeSeconds, EndSceneFirstScreen::scene(), true);
+}
 
-void SharedActions::endSceneSecondScreen() {}
+void SharedActions::endSceneSecondScreen() {
+    changeScene(TransitionType::FADE, kFadeSeconds, EndSceneSecondScreen::scene(), true);
+}
 
 // --- play ---------------------------------------------------------------------------------------
 

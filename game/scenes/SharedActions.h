@@ -15,10 +15,6 @@ enum class TransitionType : int {
 
 // Every change of screen: builds the next scene, picks its music and replaces the running scene
 // through a transition. Main thread only.
-//
-// Front-end scenes that do not exist yet (title menu, world and level selection, pre-game screen,
-// world summary and flight, settings, credits, ending) keep their music rule and leave the
-// running scene in place until they land.
 class SharedActions {
 public:
     SharedActions() = delete;

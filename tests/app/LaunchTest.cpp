@@ -4,9 +4,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/LogoScene.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/scenes/NarrativeScene.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
+#include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/ClippingNode.h"
 #include "platform/scene/Sprite.h"
@@ -148,6 +151,36 @@ TEST_F(LaunchTest, BackgroundStopsTheClockAndForegroundResumesIt) {
     EXPECT_EQ(audio.count(platform::headless::RecordingAudio::Kind::RESUME_MUSIC), 1u);
     frames(1);
     EXPECT_GT(ship->getPositionX(), before.x);
+}
+
+// Three seconds of logo, then the loading screen for the story, which loads the story's pictures
+// and hands over to it.
+TEST_F(LaunchTest, TheLogoHandsOverToTheStoryThroughTheLoadingScreen) {
+    auto& audio = platform::headless::installRecordingAudio();
+    const size_t missingBefore = TextureCache::getInstance().getMissingCount();
+    Director* director = Director::getInstance();
+    director->setWaitForAsyncLoads(true);  // as the headless program: a load lands on the next frame
+    launch(960, 540);
+    frames(175);  // 2.9 s
+    EXPECT_NE(dynamic_cast<ZENTOVALE::LogoScene*>(director->getRunningScene()), nullptr);
+    EXPECT_EQ(director->getNextScene(), nullptr);
+
+    frames(12);  // 3.1 s: fading over to the loading screen
+    auto* fade = dynamic_cast<TransitionScene*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    auto* loading = dynamic_cast<ZENTOVALE::LoadingScene*>(fade->getInScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getSceneIdentifier(), ZENTOVALE::SceneIdentifier::NARRATIVE_SCENE);
+    EXPECT_EQ(audio.count(platform::headless::RecordingAudio::Kind::PLAY_MUSIC), 0u)
+        << "the logo and the loading screen are silent";
+
+    // The loading screen's fade (1 s), its pause, the load, and the fade to the story (1 s).
+    frames(150);
+    auto* story = dynamic_cast<ZENTOVALE::NarrativeScene*>(director->getRunningScene());
+    ASSERT_NE(story, nullptr) << director->getRunningScene()->getClassName();
+    EXPECT_EQ(story->getPictureCounter(), 1);
+    EXPECT_EQ(audio.count(platform::headless::RecordingAudio::Kind::PLAY_MUSIC, "Narrative.ogg"), 1u);
+    EXPECT_EQ(TextureCache::getInstance().getMissingCount(), missingBefore);
 }
 
 }  // namespace

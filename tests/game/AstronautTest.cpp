@@ -23,7 +23,9 @@ protected:
 };
 
 TEST_F(AstronautTest, FiveSecondsOfOxygenPanicOnStep81AndDieOnStep301) {
-    playWith(5);
+    // The game over leaves play, and the scene stops being the current one.
+    const platform::RefPtr<GameScene> game(playWith(5));
+    Level* played = level();
     Astronaut* astronaut = first();
     EXPECT_EQ(astronaut->getFullOxygen(), 300);
     while (steps() < 80)
@@ -45,9 +47,9 @@ TEST_F(AstronautTest, FiveSecondsOfOxygenPanicOnStep81AndDieOnStep301) {
         frames(1);
     EXPECT_FALSE(astronaut->isDead());
     frames(1);
-    EXPECT_EQ(steps(), 301u);
+    EXPECT_EQ(game->getStepCount() + 1, 301u);
     EXPECT_TRUE(astronaut->isDead());
-    EXPECT_EQ(level()->astronauts.size(), 1u);  // the bystander
+    EXPECT_EQ(played->astronauts.size(), 1u);  // the bystander
     EXPECT_TRUE(astronaut->getOxygenBubbles()->getParticles().empty());
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_GAME_OVER);
 }
@@ -55,9 +57,10 @@ TEST_F(AstronautTest, FiveSecondsOfOxygenPanicOnStep81AndDieOnStep301) {
 TEST_F(AstronautTest, TheLastAstronautDyingIsGameOverNeverLevelComplete) {
     MapSpec spec;
     spec.astronauts = {Placed{320, 300, 1}};
-    play(spec);
+    const platform::RefPtr<GameScene> game(play(spec));
+    Level* played = level();
     frames(90);
-    EXPECT_TRUE(level()->astronauts.empty());
+    EXPECT_TRUE(played->astronauts.empty());
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_GAME_OVER);
     frames(30);
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_GAME_OVER);

@@ -16,6 +16,7 @@
 #include "game/play/HookGun.h"
 #include "game/play/InteractionLayer.h"
 #include "game/play/SpaceShip.h"
+#include "game/scenes/StartGameLayer.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 
@@ -52,8 +53,15 @@ protected:
         return std::string(ZV_TEST_DATA_DIR) + "/game/" + name;
     }
 
-    // A game scene playing the map as a loose level, entered and running after one frame.
+    // A game scene playing the map as a loose level, entered after one frame and started with a
+    // tap on the start prompt, as a player does.
     static ZENTOVALE::GameScene* open(const std::string& name) {
+        ZENTOVALE::GameScene* scene = openWithPrompt(name);
+        tapStartPrompt();
+        return scene;
+    }
+    // The same, with the start prompt still up and the game paused.
+    static ZENTOVALE::GameScene* openWithPrompt(const std::string& name) {
         ZENTOVALE::GameScene* scene = ZENTOVALE::GameScene::scene();
         ZENTOVALE::LevelManager::setCurrentLevel(-1);
         scene->getLevelManager()->loadLevel(
@@ -61,6 +69,16 @@ protected:
         platform::Director::getInstance()->runWithScene(scene);
         frames(1);
         return scene;
+    }
+    // A tap at the top middle of the screen, away from the hook, the controls and the pause button,
+    // while the current scene's start prompt is up (a scene opened again has none).
+    static void tapStartPrompt() {
+        ZENTOVALE::GameScene* scene = game();
+        ZENTOVALE::StartGameLayer* prompt = scene ? scene->getStartGameLayer() : nullptr;
+        if (!prompt || !prompt->isVisible()) return;
+        const platform::Vec2 p(platform::Director::getInstance()->getVisibleSize().width / 2, 470);
+        down(p);
+        up(p);
     }
     // Leaves the scene as the navigation will: no longer current, then replaced.
     static void close() {

@@ -54,6 +54,10 @@ TEST_F(GameSceneTest, BuildsItsLayersAndPlaysOnceEntered) {
         new Level(0, mapPath("basic.tmx"), scene->getWorld(), scene->getScoreMechanism()));
     platform::Director::getInstance()->runWithScene(scene);
     frames(1);
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_PAUSED) << "entered, the start prompt waits";
+    EXPECT_TRUE(scene->getWorld()->isPaused());
+    EXPECT_FALSE(scene->getScoreMechanism()->isStarted());
+    tapStartPrompt();
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
     EXPECT_FALSE(scene->getWorld()->isPaused());
     EXPECT_TRUE(scene->getScoreMechanism()->isStarted());
@@ -156,6 +160,8 @@ TEST_F(GameSceneTest, GameOverOnlyFromPlayOrALoss) {
         {GameStatus::STATUS_GAME_OVER, false},
     };
     for (const auto& c : cases) {
+        // A game over leaves play: each case starts from the scene being current again.
+        GameScene::gameScene = scene;
         scene->resume();
         GameScene::status = c.before;
         scene->gameOverScene();
@@ -164,8 +170,10 @@ TEST_F(GameSceneTest, GameOverOnlyFromPlayOrALoss) {
         EXPECT_EQ(scene->getWorld()->isPaused(), c.over) << static_cast<int>(c.before);
     }
     // Called twice in a row, the second call finds the game over and does nothing.
+    GameScene::gameScene = scene;
     scene->resume();
     scene->gameOverScene();
+    GameScene::gameScene = scene;
     scene->resume();
     GameScene::status = GameStatus::STATUS_GAME_OVER;
     scene->gameOverScene();

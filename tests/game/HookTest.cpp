@@ -187,6 +187,8 @@ TEST_F(HookTest, AGrippedAstronautReeledInFromAnySideIsSaved) {
             frames(1);
         }
         EXPECT_TRUE(astronaut->isSaved());
+        // The level is cleared: the next case plays a scene of its own.
+        leave();
     }
 }
 

@@ -6,6 +6,8 @@
 #include <regex>
 #include <string>
 
+#include <tinyxml2.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,7 +69,7 @@ TEST_F(MapRunTest, RubbingClearsTheLevelTheSameWayEveryTime) {
 }
 
 TEST_F(MapRunTest, TheDemoMapOpensByNameAndOnlyAGameSceneReportsPlay) {
-    const std::string demo = run("--map demo.tmx --frames 90");
+    const std::string demo = run("--map demo.tmx --frames 95 --input " + testMap("start_tap.txt"));
     EXPECT_EQ(field(demo, "status"), "\"STATUS_PLAYING\"") << demo;
     EXPECT_EQ(field(demo, "astronauts_left"), "2");
     EXPECT_EQ(field(demo, "astronauts_saved"), "0");
@@ -85,6 +87,47 @@ TEST_F(MapRunTest, TheDemoMapOpensByNameAndOnlyAGameSceneReportsPlay) {
     EXPECT_EQ(field(logo, "scene"), "\"LogoScene\"");
     for (const char* name : {"status", "level", "clock", "battery", "astronauts_left", "rope_segments"})
         EXPECT_EQ(field(logo, name), "absent") << name;
+}
+
+// The first catalogue level from the command line: the start prompt tapped, the astronaut
+// brought aboard, the end-of-level overlay up and the result in the save file.
+TEST_F(MapRunTest, LevelOneIsClearedAndItsResultSaved) {
+    const std::string shot = (dir / "level1_end.png").string();
+    const std::string outcome = run("--level 1 --seed 3 --input " + testMap("level1_clear.txt") +
+                                    " --frames 700 --screenshot " + shot);
+    EXPECT_EQ(field(outcome, "scene"), "\"GameScene\"");
+    EXPECT_EQ(field(outcome, "level"), "1");
+    EXPECT_EQ(field(outcome, "status"), "\"STATUS_LEVEL_COMPLETE\"") << outcome;
+    EXPECT_EQ(field(outcome, "astronauts_left"), "0");
+    EXPECT_EQ(field(outcome, "astronauts_saved"), "1");
+    EXPECT_EQ(field(outcome, "missing_pictures"), "0");
+    EXPECT_EQ(field(outcome, "saved_results"), "1");
+    EXPECT_EQ(field(outcome, "battery_points"), "3") << "a quick clear earns the full battery";
+    EXPECT_TRUE(fs::exists(shot));
+
+    tinyxml2::XMLDocument save;
+    ASSERT_EQ(save.LoadFile((dir / "save" / "save.xml").string().c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* levels =
+        save.RootElement() ? save.RootElement()->FirstChildElement("levels") : nullptr;
+    ASSERT_NE(levels, nullptr);
+    const tinyxml2::XMLElement* result = levels->FirstChildElement("level");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->IntAttribute("id"), 1);
+    const tinyxml2::XMLElement* score = result->FirstChildElement("score");
+    const tinyxml2::XMLElement* time = result->FirstChildElement("time");
+    ASSERT_TRUE(score && score->GetText() && time && time->GetText());
+    EXPECT_STREQ(score->GetText(), "1") << "FULL";
+    EXPECT_EQ(time->GetText(), field(outcome, "clock")) << "the level clock, in whole seconds";
+    EXPECT_EQ(result->NextSiblingElement("level"), nullptr) << "one result per cleared level";
+}
+
+// A level is played from its start prompt on: until it is tapped nothing moves.
+TEST_F(MapRunTest, ALevelWaitsForTheStartPrompt) {
+    const std::string waiting = run("--level 1 --frames 120");
+    EXPECT_EQ(field(waiting, "status"), "\"STATUS_PAUSED\"") << waiting;
+    EXPECT_EQ(field(waiting, "steps"), "0");
+    EXPECT_EQ(field(waiting, "clock"), "0");
+    EXPECT_EQ(field(waiting, "saved_results"), "0");
 }
 
 }  // namespace

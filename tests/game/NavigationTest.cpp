@@ -6,6 +6,7 @@
 #include "framework/services/ResourceManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/levels/PackageLevel.h"
+#include "game/scenes/GameLoaderScene.h"
 #include "game/scenes/GameOverScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SharedActions.h"
@@ -13,41 +14,15 @@
 #include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/ProgressBar.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/SceneFixture.h"
 
 namespace {
 
 using namespace ZENTOVALE;
 using platform::headless::RecordingAudio;
 
-// The scene on screen once any transition has finished; the transition's incoming one while it runs.
-platform::Scene* shownScene() {
-    platform::Scene* running = platform::Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<platform::TransitionScene*>(running)) return transition->getInScene();
-    return running;
-}
-
-class NavigationTest : public zvtest::GameFixture {
+class NavigationTest : public zvtest::SceneFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        platform::Director::getInstance()->setWaitForAsyncLoads(true);
-        audio = &platform::headless::installRecordingAudio();
-        KORVELAB3::SoundManager::init();
-        platform::Director::getInstance()->runWithScene(platform::Scene::create());
-        frames(1);
-        LevelManager::setCurrentLevel(-1);
-    }
-    void TearDown() override {
-        platform::Texture2D::setDefaultAlphaPixelFormat(platform::PixelFormat::RGBA8888);
-        LevelManager::setCurrentLevel(-1);
-        LevelManager::looseLevelFile.clear();
-        GameFixture::TearDown();
-    }
-
-    // The loading screen the next switch shows, once its fade has brought it in.
-    static LoadingScene* loadingScreen() { return dynamic_cast<LoadingScene*>(shownScene()); }
-
     // Records the bar after each finished resource, behind the screen's own listener.
     void watchProgress(LoadingScene* screen) {
         auto* resources = KORVELAB3::ResourceManager::getManager();
@@ -57,7 +32,6 @@ protected:
         });
     }
 
-    RecordingAudio* audio = nullptr;
     std::vector<float> progress;
 };
 
@@ -100,6 +74,16 @@ TEST_F(NavigationTest, GameOverAndEndingTargetsSwitchWithoutLoading) {
         nullptr);
 }
 
+TEST_F(NavigationTest, ALoadingScreenReplacedBeforeItHandsOverStaysOut) {
+    LoadingScene::load(SceneIdentifier::GAME_OVER_SCENE);
+    frames(62);  // in, with its load due 0.1 s later
+    ASSERT_NE(loadingScreen(), nullptr);
+    platform::Scene* other = platform::Scene::create();
+    SharedActions::changeScene(other, false);
+    frames(200);
+    EXPECT_EQ(platform::Director::getInstance()->getRunningScene(), other) << "no late switch to its target";
+}
+
 TEST_F(NavigationTest, TargetlessScreensAndUnknownPackagesNeverHang) {
     struct Case {
         SceneIdentifier target;
@@ -113,11 +97,14 @@ TEST_F(NavigationTest, TargetlessScreensAndUnknownPackagesNeverHang) {
     for (const Case& c : cases) {
         LoadingScene::load(c.target, c.param1);
         frames(61 + 8);
-        LoadingScene* screen = loadingScreen();
-        ASSERT_NE(screen, nullptr);
         EXPECT_FALSE(KORVELAB3::ResourceManager::getManager()->isLoading()) << static_cast<int>(c.target);
-        EXPECT_EQ(screen->getProgressBar()->getPercentage(), c.completes ? 100 : 0)
-            << static_cast<int>(c.target);
+        LoadingScene* screen = loadingScreen();
+        if (c.completes) {
+            EXPECT_EQ(screen, nullptr) << "the loading screen handed over";
+        } else {
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->getProgressBar()->getPercentage(), 0) << static_cast<int>(c.target);
+        }
     }
 }
 
@@ -166,10 +153,6 @@ TEST_F(NavigationTest, SwitchesPurgeWhatNothingUsesAndUnknownKindsReplaceNothing
 TEST_F(NavigationTest, EachSwitchKeepsOrRestartsItsMusic) {
     using KORVELAB3::Music;
     using KORVELAB3::SoundManager;
-    const auto plays = [this](Music music) {
-        return audio->count(RecordingAudio::Kind::PLAY_MUSIC, SoundManager::getPathMusic(music));
-    };
-
     SharedActions::mainMenuScene();
     SharedActions::aboutScene();
     EXPECT_EQ(plays(Music::TITLE_SCREEN), 1u) << "the title theme goes on from the menu to the credits";
@@ -323,9 +306,9 @@ TEST_F(LevelSequenceTest, NextLevelStaysInTheWorldOrGoesToTheWorldSummary) {
             EXPECT_EQ(screen->getParam1(), c.param1) << c.from;
             EXPECT_EQ(screen->getParam2(), c.param2) << c.from;
         } else {
-            auto* next = dynamic_cast<GameScene*>(shownScene());
-            ASSERT_NE(next, nullptr) << c.from;
-            EXPECT_EQ(next->getCurrentLevelNumber(), c.from + 2) << "the next level of the same world";
+            auto* loader = dynamic_cast<GameLoaderScene*>(shownScene());
+            ASSERT_NE(loader, nullptr) << c.from;
+            EXPECT_EQ(loader->getLevelIndex(), c.from + 1) << "the next level of the same world";
         }
     }
 }

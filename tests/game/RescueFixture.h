@@ -24,6 +24,7 @@
 #include "game/play/Rope.h"
 #include "game/play/RopePart.h"
 #include "game/play/SpaceShip.h"
+#include "game/scenes/StartGameLayer.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
@@ -131,7 +132,7 @@ protected:
         return path;
     }
 
-    // A game scene playing the map, entered and running (one frame done).
+    // A game scene playing the map, entered (one frame done) and started by a tap on the prompt.
     GameScene* play(const MapSpec& spec) { return playMap(writeMap(spec)); }
     GameScene* playMap(const std::string& map) {
         GameScene* scene = GameScene::scene();
@@ -139,6 +140,13 @@ protected:
         scene->getLevelManager()->loadLevel(new Level(1, map, scene->getWorld(), scene->getScoreMechanism()));
         platform::Director::getInstance()->runWithScene(scene);
         frames(1);
+        // The start prompt's tap, away from the ship and the pause button (a scene played again has
+        // no prompt up).
+        if (scene && scene->getStartGameLayer() && scene->getStartGameLayer()->isVisible()) {
+            platform::EventDispatcher& input = platform::Director::getInstance()->getEventDispatcher();
+            input.dispatchTouch(platform::TouchPhase::BEGAN, 1, {320, 470});
+            input.dispatchTouch(platform::TouchPhase::ENDED, 1, {320, 470});
+        }
         return scene;
     }
     // Leaves the scene as the game does: reset, then another scene replaces it.

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "framework/services/AchievementManager.h"
+#include "framework/services/SoundManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/progress/GameData.h"
+#include "game/scenes/SelectWorldScene.h"
+#include "platform/backend/headless/RecordingAudio.h"
+#include "platform/base/FileUtils.h"
+#include "platform/core/Director.h"
+#include "platform/render/SpriteFrameCache.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/TextureCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using ZENTOVALE::FrontScene;
+using ZENTOVALE::SceneChoice;
+using Kind = platform::headless::RecordingAudio::Kind;
+
+// save.xml with the first `levels` levels cleared, each with this battery grade.
+void writeSave(const fs::path& dir, int levels, int battery) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / "save.xml");
+    out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<zentovale><version value=\"1.0\"/><levels>";
+    for (int id = 1; id <= levels; ++id)
+        out << "<level id=\"" << id << "\"><score>" << battery << "</score><time>20</time></level>";
+    out << "</levels></zentovale>\n";
+}
+
+// The application launched straight into one front-end scene, in this process.
+class SceneLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saveDir =
+            fs::temp_directory_path() / ("zv-scene-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(saveDir);
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        fs::remove_all(saveDir);
+    }
+    void reset() {
+        Director::reset();
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+        FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
+        FileUtils::getInstance().setWritablePath(saveDir.string() + "/");
+        ZENTOVALE::GameData::clearCache();
+        ZENTOVALE::LevelManager::setCurrentLevel(-1);
+        KORVELAB3::SoundManager::stopMusic();
+    }
+    bool launch(const SceneChoice& choice, float width = 960, float height = 540) {
+        reset();
+        Director::getInstance()->getView().setViewName("test");
+        Director::getInstance()->getView().setFrameSize(width, height);
+        ZENTOVALE::AppDelegate app;
+        app.setFirstScene(choice);
+        if (!app.applicationDidFinishLaunching()) return false;
+        frames(2);
+        return true;
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Director::getInstance()->mainLoop(nullptr);
+    }
+    static std::string running() {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        return scene ? scene->getClassName() : "";
+    }
+
+    fs::path saveDir;
+};
+
+// Every scene comes up at once, without a transition, with the music its switch starts, and the
+// loading screen's pixel format does not outlive the launch.
+TEST_F(SceneLaunchTest, EverySceneStartsWithItsMusic) {
+    const struct {
+        SceneChoice choice;
+        const char* scene;  // the running scene's class; a plain scene is checked by its layer
+        const char* music;  // the one music started, "" for none
+        bool loop;
+    } cases[] = {
+        {{FrontScene::STORY, {}}, "NarrativeScene", "Narrative.ogg", true},
+        {{FrontScene::MENU, {}}, "MenuScene", "TitleScreen.ogg", true},
+        {{FrontScene::WORLDS, {}}, "SelectWorldScene", "LobbyRadio.ogg", true},
+        {{FrontScene::LEVELS, {2}}, "SelectLevelScene", "LobbyRadio.ogg", true},
+        {{FrontScene::LOADER, {13}}, "GameLoaderScene", "LobbyRadio.ogg", true},
+        // No world after the last: the summary of a complete game moves on.
+        {{FrontScene::SUMMARY, {3}}, "NextPackageScene", "MoveOn.ogg", true},
+        // Nothing earned: the next world stays shut.
+        {{FrontScene::SUMMARY, {0, 1}}, "NextPackageScene", "BummerFanfarre.ogg", false},
+        {{FrontScene::FLIGHT, {0, 1}}, "TransitionPackageScene", "", false},
+        {{FrontScene::SETTINGS, {}}, "VolumeControlScene", "", false},
+        {{FrontScene::CREDITS, {}}, "Scene", "TitleScreen.ogg", true},
+        {{FrontScene::ENDING, {}}, "Scene", "", false},
+        {{FrontScene::LOADING, {}}, "LoadingScene", "", false},
+        {{FrontScene::GAME_OVER, {5}}, "GameOverScene", "GameOver.ogg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene + std::string(" ") + std::to_string(c.choice.args.size()));
+        auto& audio = platform::headless::installRecordingAudio();
+        ASSERT_TRUE(launch(c.choice));
+        EXPECT_EQ(running(), c.scene);
+        EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr);
+        std::vector<platform::headless::RecordingAudio::Call> played;
+        for (const auto& call : audio.calls()) {
+            if (call.kind == Kind::PLAY_MUSIC) played.push_back(call);
+        }
+        if (*c.music) {
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(played[0].file, c.music);
+            EXPECT_EQ(played[0].loop, c.loop);
+        } else {
+            EXPECT_TRUE(played.empty()) << played.front().file;
+        }
+        EXPECT_EQ(Texture2D::getDefaultAlphaPixelFormat(), PixelFormat::RGBA8888);
+    }
+}
+
+// Trying again on the game-over screen plays the level it was opened for.
+TEST_F(SceneLaunchTest, GameOverBelongsToItsLevel) {
+    ASSERT_TRUE(launch({FrontScene::GAME_OVER, {13}}));
+    EXPECT_EQ(ZENTOVALE::LevelManager::getCurrentLevelIndex(), 13);
+    ASSERT_TRUE(launch({FrontScene::GAME_OVER, {}}));
+    EXPECT_EQ(ZENTOVALE::LevelManager::getCurrentLevelIndex(), 0);
+}
+
+// The world selection opens on the last world the prepared progress has opened.
+TEST_F(SceneLaunchTest, TheWorldSelectionShowsTheSavedProgress) {
+    const struct {
+        int levels, battery;
+        int world;
+    } cases[] = {
+        {0, 0, 0},  {6, 1, 0},  // half of the first world
+        {12, 1, 1},             // the first world complete, with its 36 points
+        {12, 3, 0},             // complete with 12 points: not enough for the second
+        {48, 1, 3},             // the whole game
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        reset();
+        fs::remove(saveDir / "save.xml");
+        if (c.levels > 0) writeSave(saveDir, c.levels, c.battery);
+        ASSERT_TRUE(launch({FrontScene::WORLDS, {}}));
+        auto* scene = dynamic_cast<ZENTOVALE::SelectWorldScene*>(Director::getInstance()->getRunningScene());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->getCurrentWorld(), c.world);
+    }
+    // An explicit world wins over the progress.
+    ASSERT_TRUE(launch({FrontScene::WORLDS, {2}}));
+    auto* scene = dynamic_cast<ZENTOVALE::SelectWorldScene*>(Director::getInstance()->getRunningScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getCurrentWorld(), 2);
+}
+
+// The launch readies the achievements before the first scene: the credits unlock one.
+TEST_F(SceneLaunchTest, AchievementsAreReadyBeforeTheFirstScene) {
+    KORVELAB3::AchievementManager::achievements.clear();
+    reset();
+    Director::getInstance()->getView().setViewName("test");
+    Director::getInstance()->getView().setFrameSize(960, 540);
+    ZENTOVALE::AppDelegate app;  // installs the activity bridge's reporter; ours replaces it
+    std::vector<std::string> unlocked;
+    KORVELAB3::AchievementManager::setReporter(
+        {[&](const std::string& code) { unlocked.push_back(code); }, {}});
+    app.setFirstScene({FrontScene::CREDITS, {}});
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(unlocked.size(), 1u);
+    KORVELAB3::AchievementManager::setReporter({});
+}
+
+// --- the real program -------------------------------------------------------------------------------
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+};
+
+Result runProgram(const std::string& arguments) {
+    const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class SceneProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zv-scene-cli-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string common() const { return "--headless --frames 20 --save-dir " + (dir / "save").string(); }
+    fs::path dir;
+};
+
+// The outcome names the scene's class and finds every picture it shows in the packages loaded for
+// it, at both screen shapes.
+TEST_F(SceneProgramTest, EachSceneRunsWithAllItsPictures) {
+    const struct {
+        const char* option;
+        const char* scene;
+    } cases[] = {
+        {"story", "NarrativeScene"},
+        {"menu", "MenuScene"},
+        {"worlds:1", "SelectWorldScene"},
+        {"levels:3", "SelectLevelScene"},
+        {"loader:30", "GameLoaderScene"},
+        {"summary:1:2", "NextPackageScene"},
+        {"flight:2:3", "TransitionPackageScene"},
+        {"settings", "VolumeControlScene"},
+        {"credits", "AboutLayer"},
+        {"ending", "EndSceneFirstScreen"},
+        {"loading", "LoadingScene"},
+        {"gameover:40", "GameOverScene"},
+    };
+    for (const char* window : {"960x540", "640x480"}) {
+        for (const auto& c : cases) {
+            Result r = runProgram(common() + " --window " + window + " --scene " + c.option);
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            EXPECT_NE(r.out.find("\"scene\":\"" + std::string(c.scene) + "\",\"missing_pictures\":0,"),
+                      std::string::npos)
+                << window << " " << c.option << ": " << r.out;
+        }
+    }
+}
+
+// With a prepared save file the scene shows that progress, and the outcome reads it.
+TEST_F(SceneProgramTest, ASceneShowsThePreparedProgress) {
+    writeSave(dir / "save", 12, 1);
+    Result r = runProgram(common() + " --scene levels:1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("\"scene\":\"SelectLevelScene\",\"missing_pictures\":0,\"saved_results\":12,"
+                         "\"battery_points\":36"),
+              std::string::npos)
+        << r.out;
+}
+
+// A world the data's catalogue lacks stops the launch, naming it.
+TEST_F(SceneProgramTest, AWorldMissingFromTheCatalogueStopsTheRun) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "resources" / "meta");
+    std::ofstream(data / "resources" / "meta" / "levels.xml")
+        << "<zentovale><worlds><world name=\"earth\" gold=\"0\"><levels>"
+           "<level id=\"1\"><file>level1.tmx</file></level>"
+           "</levels></world></worlds></zentovale>\n";
+    const struct {
+        const char* option;
+        const char* message;
+    } cases[] = {
+        {"levels:2", "the world catalogue has no world 2"},
+        {"flight:0:1", "the world catalogue has no world 1"},
+        {"loader:30", "the world catalogue has no world 2"},
+    };
+    for (const auto& c : cases) {
+        Result r = runProgram(common() + " --data " + data.string() + " --scene " + c.option);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real program, headless, from the title menu into the tutorial by its button and through it
+// with a recorded finger; each run stops at a frame and hands back its outcome line.
+class TutorialRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zv-tutorial-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string runUntil(const char* script, int frames) const {
+        return run("--scene menu --input " + std::string(ZV_TEST_DATA_DIR) + "/game/" + script +
+                   " --frames " + std::to_string(frames));
+    }
+    std::string run(const std::string& arguments, int expectedCode = 0) const {
+        const std::string command = std::string(ZV_BINARY_DIR) +
+                                    "/zentovale --headless --seed 3 --save-dir " + (dir / "save").string() +
+                                    " " + arguments + " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return out;
+        std::array<char, 4096> buffer{};
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, expectedCode) << command;
+        const size_t start = out.rfind('{');
+        return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
+    }
+    static std::string field(const std::string& outcome, const std::string& name) {
+        std::smatch match;
+        const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
+        return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
+    }
+    static long number(const std::string& outcome, const std::string& name) {
+        return std::strtol(field(outcome, name).c_str(), nullptr, 10);
+    }
+
+    fs::path dir;
+};
+
+// Fire, grip, reel in: the end board holds the game with the astronaut aboard, and its next
+// button leads back to the title menu.
+TEST_F(TutorialRunTest, TheGuidedRescueEndsAtTheTitleMenu) {
+    const std::string atEndBoard = runUntil("tutorial_rescue.txt", 590);
+    EXPECT_EQ(field(atEndBoard, "scene"), "\"GameScene\"") << atEndBoard;
+    EXPECT_EQ(field(atEndBoard, "status"), "\"STATUS_PAUSED\"") << atEndBoard;
+    EXPECT_EQ(field(atEndBoard, "level"), "0");
+    EXPECT_EQ(field(atEndBoard, "astronauts_left"), "0");
+    EXPECT_EQ(field(atEndBoard, "astronauts_saved"), "1");
+    EXPECT_EQ(field(atEndBoard, "hook_docked"), "true");
+    // The tutorial is not a level of the catalogue: nothing is saved.
+    EXPECT_EQ(field(atEndBoard, "saved_results"), "0");
+
+    const std::string after = runUntil("tutorial_rescue.txt", 900);
+    EXPECT_EQ(field(after, "scene"), "\"MenuScene\"") << after;
+    EXPECT_EQ(field(after, "missing_pictures"), "0");
+}
+
+// Left alone, the astronaut runs out of air: the game-over board holds the game, and its next
+// button starts the tutorial again on a fresh map.
+TEST_F(TutorialRunTest, ALostAstronautShowsTheGameOverBoardAndRestartsTheTutorial) {
+    const std::string atBoard = runUntil("tutorial_game_over.txt", 5910);
+    EXPECT_EQ(field(atBoard, "scene"), "\"GameScene\"") << atBoard;
+    EXPECT_EQ(field(atBoard, "status"), "\"STATUS_PAUSED\"") << atBoard;
+    EXPECT_EQ(field(atBoard, "astronauts_left"), "1");
+    EXPECT_EQ(field(atBoard, "astronauts_saved"), "0");
+    EXPECT_GE(number(atBoard, "steps"), 90 * 60) << "ninety seconds of air were played out";
+
+    const std::string restarted = runUntil("tutorial_game_over.txt", 6000);
+    EXPECT_EQ(field(restarted, "scene"), "\"GameScene\"") << restarted;
+    EXPECT_EQ(field(restarted, "status"), "\"STATUS_PLAYING\"") << restarted;
+    EXPECT_LT(number(restarted, "steps"), 120) << "a new run, before its first boards";
+    EXPECT_EQ(field(restarted, "astronauts_left"), "1");
+    EXPECT_EQ(field(restarted, "hook_docked"), "true");
+    EXPECT_EQ(field(restarted, "missing_pictures"), "0");
+}
+
+// --tutorial opens it straight away: playing at once, its first boards two seconds in.
+TEST_F(TutorialRunTest, TheTutorialOptionOpensTheTutorialDirectly) {
+    const std::string playing = run("--tutorial --frames 60");
+    EXPECT_EQ(field(playing, "scene"), "\"GameScene\"") << playing;
+    EXPECT_EQ(field(playing, "status"), "\"STATUS_PLAYING\"") << "no start prompt in the tutorial";
+    EXPECT_EQ(field(playing, "level"), "0");
+    EXPECT_EQ(field(playing, "missing_pictures"), "0");
+
+    const std::string boards = run("--tutorial --frames 200");
+    EXPECT_EQ(field(boards, "status"), "\"STATUS_PAUSED\"") << boards;
+    EXPECT_EQ(number(boards, "steps"), number(run("--tutorial --frames 300"), "steps"))
+        << "held by the boards";
+
+    // It chooses where the game starts, as --map and --level do.
+    run("--tutorial --level 1", 2);
+}
+
+}  // namespace
