@@ -9,6 +9,7 @@
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
 #include "game/progress/GameData.h"
+#include "game/tutorial/TutorialLayer.h"
 #include "platform/core/Director.h"
 #include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
@@ -59,6 +60,33 @@ const char* batteryName(BatteryType battery) {
     return "NONE";
 }
 
+const char* tutorialStepName(TutorialStep step) {
+    switch (step) {
+        case TutorialStep::START_TUTORIAL:
+            return "START_TUTORIAL";
+        case TutorialStep::HIT_HOOK_IN_ASTRONAUT:
+            return "HIT_HOOK_IN_ASTRONAUT";
+        case TutorialStep::NO_HIT_HOOK_IN_ASTRONAUT:
+            return "NO_HIT_HOOK_IN_ASTRONAUT";
+        case TutorialStep::GAME_OVER:
+            return "GAME_OVER";
+        case TutorialStep::END_TUTORIAL:
+            return "END_TUTORIAL";
+    }
+    return "NONE";
+}
+
+// The tutorial board on screen, if any.
+void describeTutorial(std::ostringstream& out, GameScene* scene) {
+    for (platform::Node* child : scene->getChildren()) {
+        auto* board = dynamic_cast<TutorialLayer*>(child);
+        if (board && board->isVisible()) {
+            out << ",\"tutorial_step\":" << quoted(tutorialStepName(board->getStep()));
+            return;
+        }
+    }
+}
+
 // What the running game scene says about play.
 void describeGame(std::ostringstream& out) {
     GameScene* scene = GameScene::gameScene;
@@ -66,6 +94,7 @@ void describeGame(std::ostringstream& out) {
     out << ",\"status\":" << quoted(statusName(GameScene::status))  //
         << ",\"level\":" << scene->getCurrentLevelNumber()          //
         << ",\"steps\":" << scene->getStepCount();
+    describeTutorial(out, scene);
     if (ScoreMechanism* clock = scene->getScoreMechanism()) {
         out << ",\"clock\":" << clock->getTime()  //
             << ",\"battery\":" << quoted(batteryName(clock->gradeFor(clock->getTime())));

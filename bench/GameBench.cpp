@@ -24,6 +24,7 @@
 #include "game/play/HookGun.h"
 #include "game/play/Rope.h"
 #include "game/play/SpaceShip.h"
+#include "game/scenes/StartGameLayer.h"
 #include "platform/backend/headless/HeadlessSupport.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
@@ -122,6 +123,8 @@ public:
             new Level(0, mapPath, scene->getWorld(), scene->getScoreMechanism()));
         director->runWithScene(scene);
         frames(1);
+        // Play waits for the start prompt's tap.
+        if (StartGameLayer* prompt = scene->getStartGameLayer()) prompt->startGame();
         if (!gun()) return;
 
         // Fired straight up with the low threshold, the rope pays out a segment a step.

@@ -48,6 +48,12 @@ constexpr int kBackgroundZ = 0;
 constexpr int kDecorationZ = 1;
 constexpr int kRopeZ = 2;
 
+// The body definition an object's "phDef" names; null when it names none or the file fails.
+KORVELAB3::PhElementDef* definitionOf(KORVELAB3::PhElementDefManager* definitions, const ValueMap& object) {
+    const std::string name = valueAt(object, "phDef").asString();
+    return name.empty() ? nullptr : definitions->getPhElementDef(name);
+}
+
 uint8_t lowByte(const ValueMap& object, const char* key) {
     return static_cast<uint8_t>(valueAt(object, key).asInt() & 0xFF);
 }
@@ -205,8 +211,7 @@ void Level::loadSatellites() {
     if (!map) return;
     for (const Value& entry : map->getObjectsLayer("Satellites")) {
         const ValueMap& object = entry.asValueMap();
-        const std::string name = valueAt(object, "phDef").asString();
-        KORVELAB3::PhElementDef* definition = name.empty() ? nullptr : definitions->getPhElementDef(name);
+        KORVELAB3::PhElementDef* definition = definitionOf(definitions, object);
         if (!definition) continue;
         auto* satellite = new Satellite(world, definition);
         loadPhysicsVar(satellite, object);
@@ -218,8 +223,7 @@ void Level::loadAsteroids() {
     if (!map) return;
     for (const Value& entry : map->getObjectsLayer("Asteroids")) {
         const ValueMap& object = entry.asValueMap();
-        const std::string name = valueAt(object, "phDef").asString();
-        KORVELAB3::PhElementDef* definition = name.empty() ? nullptr : definitions->getPhElementDef(name);
+        KORVELAB3::PhElementDef* definition = definitionOf(definitions, object);
         if (!definition) continue;
         const bool kinematic = valueAt(object, "kinematic").asBool();
         // The definition is shared: the kinematic picture is lent to this one rock only.
@@ -318,8 +322,7 @@ void Level::loadLasers() {
     if (!map) return;
     for (const Value& entry : map->getObjectsLayer("Lasers")) {
         const ValueMap& object = entry.asValueMap();
-        const std::string name = valueAt(object, "phDef").asString();
-        KORVELAB3::PhElementDef* definition = name.empty() ? nullptr : definitions->getPhElementDef(name);
+        KORVELAB3::PhElementDef* definition = definitionOf(definitions, object);
         if (!definition) continue;
         auto* post = new LaserEmitter(world, definition, valueAt(object, "laserForce").asFloat());
         loadPhysicsVar(post, object);
@@ -404,6 +407,8 @@ void Level::addLasers() {
 
 void Level::levelClear() {
     if (!GameScene::gameScene || GameScene::status != GameStatus::STATUS_PLAYING) return;
+    // A level with nobody to rescue (its map missing or empty) is not won by standing still.
+    if (allAstronauts.empty()) return;
     if (astronauts.size() == 1 && astronauts.front()->isSaved()) scoreMechanism->stop();
     // The tutorial level ends its tutorial here instead.
     if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {

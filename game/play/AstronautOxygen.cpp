@@ -20,6 +20,8 @@ AstronautOxygen::AstronautOxygen(PhWorld* world, PhElement* source)
     setRestitution(0.2f);
     enableSensor(true);
     setFilterGroup(-1);
+    // Only drawn: a bubble touches nothing, so the hazards' fields never track it either.
+    setFilterMask(0);
     _circle.m_p.SetZero();
     _circle.m_radius = 0.03125f;
     addShape(&_circle);

@@ -185,11 +185,8 @@ TEST_F(LevelTest, BadMapsLoadWhatTheyCan) {
                       std::string(c.map) != "no_marker_tile.tmx");
         }
         frames(30);
-        if (c.astronauts == 0) {
-            EXPECT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE) << "nobody to rescue";
-        } else {
-            EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
-        }
+        // Nobody to rescue is no win: a broken map must not save a result for its level.
+        EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
         if (std::string(c.map) == "bare_astronaut.tmx") {
             // No properties at all: white, opaque, unscaled, at rest, with air for ever.
             Astronaut* astronaut = level()->astronauts.front();

@@ -4,6 +4,7 @@
 // astronauts at hand, sounds recorded and the random seed fixed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iterator>
@@ -124,9 +125,10 @@ protected:
             xml += object(id++, nullptr, at, physics(at) + oxygen);
         }
         xml += " </objectgroup>\n</map>\n";
+        // Named by process too: two runs of one test at once must not share a map.
         const std::string path = std::string(ZV_BINARY_DIR) + "/rescue_" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(written.size()) + ".tmx";
+                                 std::to_string(::getpid()) + "_" + std::to_string(written.size()) + ".tmx";
         platform::FileUtils::getInstance().writeStringToFile(xml, path);
         written.push_back(path);
         return path;
