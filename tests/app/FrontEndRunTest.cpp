@@ -1,0 +1,494 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <tinyxml2.h>
+
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "framework/physics/GameMath.h"
+#include "framework/physics/PhWorld.h"
+#include "framework/services/SoundManager.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/play/Astronaut.h"
+#include "game/play/AstronautPart.h"
+#include "game/play/GameScene.h"
+#include "game/play/Hook.h"
+#include "game/play/HookGun.h"
+#include "game/play/SpaceShip.h"
+#include "game/progress/GameData.h"
+#include "game/progress/WorldData.h"
+#include "game/scenes/CloseGameLayer.h"
+#include "game/scenes/GameLoaderScene.h"
+#include "game/scenes/NextLevelLayer.h"
+#include "game/scenes/NextPackageScene.h"
+#include "game/scenes/SelectLevelScene.h"
+#include "game/scenes/SelectWorldScene.h"
+#include "game/scenes/TransitionPackageScene.h"
+#include "platform/backend/headless/RecordingAudio.h"
+#include "platform/backend/sdl/SdlImageCodec.h"
+#include "platform/base/FileUtils.h"
+#include "platform/core/Director.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/InputScript.h"
+#include "platform/core/Transition.h"
+#include "platform/render/SpriteFrameCache.h"
+#include "platform/render/TextureCache.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using ZENTOVALE::FrontScene;
+using ZENTOVALE::GameScene;
+using ZENTOVALE::GameStatus;
+using ZENTOVALE::SceneChoice;
+using Kind = platform::headless::RecordingAudio::Kind;
+
+const std::string kLaunchToLevel1 = std::string(ZV_TEST_DATA_DIR) + "/app/launch_to_level1_clear.txt";
+// The last rubbing stroke of that script; the level is long cleared by then.
+constexpr long long kLaunchToLevel1Frames = 1380;
+
+fs::path scratchDir(const char* kind) {
+    return fs::temp_directory_path() / (std::string("zv-") + kind + "-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+// save.xml with the first `levels` levels cleared, each with this battery grade.
+void writeSave(const fs::path& dir, int levels, int battery) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / "save.xml");
+    out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<zentovale><version value=\"1.0\"/><levels>";
+    for (int id = 1; id <= levels; ++id)
+        out << "<level id=\"" << id << "\"><score>" << battery << "</score><time>20</time></level>";
+    out << "</levels></zentovale>\n";
+}
+
+// The scene on show: a transition stands for the scene it brings in.
+Scene* shownScene() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        if (transition->getInScene()) return transition->getInScene();
+    }
+    return scene;
+}
+
+// Its class; a plain scene built around a layer of its own (credits, ending) goes by that layer.
+std::string nameOf(Scene* scene) {
+    if (!scene) return "";
+    const std::string name = scene->getClassName();
+    if (name != "Scene") return name;
+    for (Node* child : scene->getChildren()) {
+        if (dynamic_cast<Layer*>(child) && child->getClassName() != "Layer") return child->getClassName();
+    }
+    return name;
+}
+
+bool inTransition() {
+    return dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr ||
+           Director::getInstance()->getNextScene() != nullptr;
+}
+
+// --- the real program --------------------------------------------------------------------------------
+
+std::string runProgram(const std::string& arguments) {
+    const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    const size_t start = out.rfind('{');
+    return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
+}
+
+std::string field(const std::string& outcome, const std::string& name) {
+    std::smatch match;
+    const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
+    return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
+}
+
+// A player who starts the game and only taps its way to level 1 clears it, and the save file on
+// disk holds that one result with the time and grade the level ended on.
+TEST(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
+    const fs::path dir = scratchDir("frontend-cli");
+    fs::remove_all(dir);
+    const std::string outcome =
+        runProgram("--headless --seed 3 --frames " + std::to_string(kLaunchToLevel1Frames) + " --save-dir " +
+                   dir.string() + " --input " + kLaunchToLevel1);
+    EXPECT_EQ(field(outcome, "scene"), "\"GameScene\"") << outcome;
+    EXPECT_EQ(field(outcome, "status"), "\"STATUS_LEVEL_COMPLETE\"") << outcome;
+    EXPECT_EQ(field(outcome, "level"), "1");
+    EXPECT_EQ(field(outcome, "saved_results"), "1");
+    EXPECT_EQ(field(outcome, "astronauts_left"), "0");
+    EXPECT_EQ(field(outcome, "missing_pictures"), "0");
+
+    tinyxml2::XMLDocument save;
+    ASSERT_EQ(save.LoadFile((dir / "save.xml").string().c_str()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* levels =
+        save.RootElement() ? save.RootElement()->FirstChildElement("levels") : nullptr;
+    ASSERT_NE(levels, nullptr);
+    const tinyxml2::XMLElement* level = levels->FirstChildElement("level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->IntAttribute("id"), 1);
+    EXPECT_EQ(level->NextSiblingElement("level"), nullptr);
+    const tinyxml2::XMLElement* time = level->FirstChildElement("time");
+    const tinyxml2::XMLElement* score = level->FirstChildElement("score");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(std::to_string(time->IntText(-1)), field(outcome, "clock"));
+    const std::string battery = field(outcome, "battery");
+    const int grade = battery == "\"FULL\"" ? 1 : battery == "\"MIDDLE\"" ? 2 : battery == "\"LOW\"" ? 3 : 0;
+    EXPECT_EQ(score->IntText(-1), grade) << battery;
+    fs::remove_all(dir);
+}
+
+// --- in this process ------------------------------------------------------------------------------------
+
+class FrontEndRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saveDir = scratchDir("frontend");
+        fs::remove_all(saveDir);
+        fs::create_directories(saveDir);
+        reset();
+    }
+    void TearDown() override {
+        GameScene::resetGameScene();
+        reset();
+        app.reset();
+        KORVELAB3::GameMath::clearFixedSeed();
+        fs::remove_all(saveDir);
+    }
+    void reset() {
+        Director::reset();
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+        FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
+        FileUtils::getInstance().setWritablePath(saveDir.string() + "/");
+        ZENTOVALE::GameData::clearCache();
+        ZENTOVALE::LevelManager::setCurrentLevel(-1);
+        KORVELAB3::SoundManager::stopMusic();
+    }
+    // Launches as a headless run does: 960x540, textures decoded before the next frame.
+    void launch(const std::function<void(ZENTOVALE::AppDelegate&)>& choose) {
+        GameScene::resetGameScene();
+        reset();
+        headless::installRecordingAudio();
+        sdl::installImageCodec();
+        Director* director = Director::getInstance();
+        director->getView().setViewName("test");
+        director->getView().setFrameSize(960, 540);
+        director->setWaitForAsyncLoads(true);
+        app.reset();
+        app = std::make_unique<ZENTOVALE::AppDelegate>();
+        choose(*app);
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+    }
+    static headless::RecordingAudio& audio() { return *headless::installedRecordingAudio(); }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Director::getInstance()->mainLoop(nullptr);
+    }
+    // Frames until `done` holds and no fade is running; false when `limit` frames pass first.
+    static bool settleOn(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done() && !inTransition()) return true;
+            frames(1);
+        }
+        return false;
+    }
+    template <class T>
+    static T* shown() {
+        return inTransition() ? nullptr : dynamic_cast<T*>(shownScene());
+    }
+    static void touch(TouchPhase phase, Vec2 p) {
+        Director::getInstance()->getEventDispatcher().dispatchTouch(phase, 1, p);
+    }
+    static void tap(Vec2 p) {
+        touch(TouchPhase::BEGAN, p);
+        frames(1);
+        touch(TouchPhase::ENDED, p);
+        frames(1);
+    }
+    // A tap on the middle of a button, wherever its parents have put it.
+    static void tap(MenuItem* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->getParent(), nullptr);
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+
+    static ZENTOVALE::Level* level() {
+        return GameScene::gameScene ? GameScene::gameScene->getCurrentLevel() : nullptr;
+    }
+    static ZENTOVALE::HookGun* gun() {
+        ZENTOVALE::SpaceShip* ship = level() ? level()->getSpaceship() : nullptr;
+        return ship ? ship->getHookGun() : nullptr;
+    }
+    static Vec2 onScreen(b2Body* body) {
+        const b2Vec2 p = body->GetPosition();
+        return Vec2(p.x * KORVELAB3::PhWorld::POINTS_PER_METRE, p.y * KORVELAB3::PhWorld::POINTS_PER_METRE);
+    }
+    // Taps the start prompt, then for each astronaut: a full pull away from it from the docked hook,
+    // a wait for the grip, and a finger rubbing the rope in. Stops when play stops.
+    static void clearLevel(int frameLimit) {
+        tap(Vec2(Director::getInstance()->getVisibleSize().width / 2, 440));
+        int used = 0;
+        auto step = [&](int n) {
+            frames(n);
+            used += n;
+        };
+        while (used < frameLimit && GameScene::status == GameStatus::STATUS_PLAYING) {
+            ZENTOVALE::HookGun* g = gun();
+            ASSERT_NE(g, nullptr);
+            ZENTOVALE::Astronaut* target = nullptr;
+            for (ZENTOVALE::Astronaut* a : level()->astronauts) {
+                if (!a->isSaved() && !a->isDead()) {
+                    target = a;
+                    break;
+                }
+            }
+            if (!target || !g->wasRetract()) {
+                step(1);
+                continue;
+            }
+            const Vec2 hook = onScreen(g->getHook()->getBody());
+            const Vec2 away = (hook - onScreen(target->getAstronautBody()->getBody())).normalized();
+            touch(TouchPhase::BEGAN, hook);
+            step(1);
+            touch(TouchPhase::MOVED, hook + away * 64);
+            step(1);
+            touch(TouchPhase::MOVED, hook + away * 128);
+            step(1);
+            touch(TouchPhase::ENDED, hook + away * 128);
+            for (int wait = 0;
+                 wait < 90 && !target->isHooked() && GameScene::status == GameStatus::STATUS_PLAYING; ++wait)
+                step(1);
+            const Vec2 finger(600, 100);
+            touch(TouchPhase::BEGAN, finger);
+            for (int stroke = 0; gun() && !gun()->wasRetract() && used < frameLimit &&
+                                 GameScene::status == GameStatus::STATUS_PLAYING;
+                 ++stroke) {
+                touch(TouchPhase::MOVED, finger + Vec2(0, stroke % 2 ? 40.0f : 0.0f));
+                step(1);
+            }
+            touch(TouchPhase::ENDED, finger);
+            step(20);
+        }
+    }
+
+    std::unique_ptr<ZENTOVALE::AppDelegate> app;
+    fs::path saveDir;
+};
+
+// The same taps as the program run above, through the same frame loop, with the music followed
+// screen by screen: one lobby music from the world selection to the pre-game screen, the main
+// theme with the level and the fanfare when it is cleared.
+TEST_F(FrontEndRunTest, TheMusicFollowsThePathFromTheLogoToLevelOneCleared) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.load(kLaunchToLevel1, error)) << error;
+    RunOptions options;
+    options.input = script.events;
+    options.frames = kLaunchToLevel1Frames;
+    KORVELAB3::GameMath::setFixedSeed(3);
+    launch([](ZENTOVALE::AppDelegate&) {});
+    FrameLoop loop(*app, options);
+    ASSERT_TRUE(loop.start());
+
+    struct Visit {
+        std::string scene;
+        std::string music;  // playing when the scene came on
+    };
+    std::vector<Visit> visits;
+    struct Start {
+        std::string music;
+        bool loop;
+        std::string scene;
+    };
+    std::vector<Start> started;
+    bool completeWhenFanfare = false;
+    Scene* last = nullptr;
+    size_t seen = 0;
+    bool lobbyKept = true;
+    while (!loop.isFinished()) {
+        loop.runIteration(nullptr);
+        const auto& calls = audio().calls();
+        for (; seen < calls.size(); ++seen) {
+            if (calls[seen].kind != Kind::PLAY_MUSIC) continue;
+            started.push_back({calls[seen].file, calls[seen].loop, nameOf(shownScene())});
+            if (calls[seen].file == "Fanfarre.ogg")
+                completeWhenFanfare = GameScene::status == GameStatus::STATUS_LEVEL_COMPLETE;
+        }
+        if (shownScene() != last) {
+            last = shownScene();
+            visits.push_back({nameOf(last), audio().isMusicPlaying() ? audio().currentMusic() : ""});
+        }
+        const std::string name = nameOf(shownScene());
+        if (name == "SelectWorldScene" || name == "SelectLevelScene" || name == "GameLoaderScene")
+            lobbyKept = lobbyKept && audio().isMusicPlaying() && audio().currentMusic() == "LobbyRadio.ogg";
+    }
+
+    const std::vector<std::string> path = {
+        "LogoScene",        "LoadingScene", "NarrativeScene",   "LoadingScene",    "MenuScene",
+        "SelectWorldScene", "LoadingScene", "SelectLevelScene", "GameLoaderScene", "GameScene"};
+    ASSERT_EQ(visits.size(), path.size());
+    for (size_t i = 0; i < path.size(); ++i)
+        EXPECT_EQ(visits[i].scene, path[i]) << i;
+    // The lobby music is on when the level selection's loading screen, the level selection and the
+    // pre-game screen come, and it is never started again.
+    EXPECT_EQ(visits[6].music, "LobbyRadio.ogg");
+    EXPECT_EQ(visits[7].music, "LobbyRadio.ogg");
+    EXPECT_EQ(visits[8].music, "LobbyRadio.ogg");
+    EXPECT_TRUE(lobbyKept);
+
+    ASSERT_EQ(started.size(), 5u);
+    const Start expected[] = {
+        {"Narrative.ogg", true, "NarrativeScene"},    {"TitleScreen.ogg", true, "MenuScene"},
+        {"LobbyRadio.ogg", true, "SelectWorldScene"}, {"MainTheme.ogg", true, "GameScene"},
+        {"Fanfarre.ogg", false, "GameScene"},
+    };
+    for (size_t i = 0; i < started.size(); ++i) {
+        EXPECT_EQ(started[i].music, expected[i].music) << i;
+        EXPECT_EQ(started[i].loop, expected[i].loop) << i;
+        EXPECT_EQ(started[i].scene, expected[i].scene) << i;
+    }
+    EXPECT_TRUE(completeWhenFanfare);
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
+    EXPECT_EQ(ZENTOVALE::GameData::loadGame().size(), 1u);
+}
+
+// With levels 1 to 11 saved with full batteries (33 points, the Moon needs 20), clearing level 12
+// and taking the next-level button leads through the Earth's summary and the flight to the Moon
+// to the pre-game screen of level 13.
+TEST_F(FrontEndRunTest, ClearingTheLastEarthLevelFliesOnToTheMoon) {
+    writeSave(saveDir, 11, 1);
+    KORVELAB3::GameMath::setFixedSeed(3);
+    launch([](ZENTOVALE::AppDelegate& a) { a.setFirstLevel(12); });
+    frames(1);
+    ASSERT_NE(GameScene::gameScene, nullptr);
+    ASSERT_EQ(GameScene::gameScene->getCurrentLevelNumber(), 12);
+    clearLevel(3000);
+    ASSERT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
+    EXPECT_EQ(ZENTOVALE::GameData::loadGame().size(), 12u);
+
+    auto* overlay = dynamic_cast<ZENTOVALE::NextLevelLayer*>(
+        GameScene::gameScene->getChildByTag(GameScene::NEXT_LEVEL_LAYER));
+    ASSERT_NE(overlay, nullptr);
+    frames(90);  // the panel slides in
+    tap(overlay->getNextLevelButton());
+
+    ASSERT_TRUE(settleOn([] { return shown<ZENTOVALE::NextPackageScene>() != nullptr; }, 600));
+    auto* summary = shown<ZENTOVALE::NextPackageScene>();
+    ASSERT_NE(summary->getTargetWorldData(), nullptr);
+    EXPECT_EQ(summary->getTargetWorldData()->getIndex(), 1);
+    EXPECT_EQ(audio().currentMusic(), "MoveOn.ogg");
+    tap(summary->getButton());
+
+    ASSERT_TRUE(settleOn([] { return shown<ZENTOVALE::TransitionPackageScene>() != nullptr; }, 600));
+    auto* flight = shown<ZENTOVALE::TransitionPackageScene>();
+    ASSERT_NE(flight->getOriginWorld(), nullptr);
+    ASSERT_NE(flight->getTargetWorld(), nullptr);
+    EXPECT_EQ(flight->getOriginWorld()->getIndex(), 0);
+    EXPECT_EQ(flight->getTargetWorld()->getIndex(), 1);
+    frames(60);
+    tap(flight->getFinishButton());
+
+    ASSERT_TRUE(settleOn([] { return shown<ZENTOVALE::GameLoaderScene>() != nullptr; }, 600));
+    EXPECT_EQ(shown<ZENTOVALE::GameLoaderScene>()->getLevelIndex(), 12);
+    EXPECT_EQ(audio().currentMusic(), "LobbyRadio.ogg");
+    EXPECT_EQ(TextureCache::getInstance().getMissingCount(), 0u);
+}
+
+// The back key (and backspace) on every front-end screen: where it leads, screen by screen, or
+// that it leaves the screen alone.
+TEST_F(FrontEndRunTest, TheBackKeyOnEveryScreen) {
+    const struct {
+        SceneChoice choice;
+        int wait;                       // frames between the launch and the key
+        std::vector<std::string> path;  // the screens from the one launched, in order
+        int world;                      // the selection screen's world at the end, or -1
+    } cases[] = {
+        {{FrontScene::WORLDS, {2}}, 0, {"SelectWorldScene", "LoadingScene", "MenuScene"}, -1},
+        {{FrontScene::LEVELS, {2}}, 0, {"SelectLevelScene", "LoadingScene", "SelectWorldScene"}, 2},
+        {{FrontScene::LEVELS, {0}}, 0, {"SelectLevelScene", "LoadingScene", "SelectWorldScene"}, 0},
+        // The pre-game screen answers only once its world's package is in.
+        {{FrontScene::LOADER, {13}}, 0, {"GameLoaderScene"}, -1},
+        {{FrontScene::LOADER, {13}}, 60, {"GameLoaderScene", "LoadingScene", "SelectLevelScene"}, 1},
+        {{FrontScene::SETTINGS, {}}, 0, {"VolumeControlScene", "LoadingScene", "MenuScene"}, -1},
+        {{FrontScene::CREDITS, {}}, 0, {"AboutLayer", "LoadingScene", "MenuScene"}, -1},
+        // The menu asks before quitting instead (below).
+        {{FrontScene::MENU, {}}, 0, {"MenuScene"}, -1},
+        {{FrontScene::STORY, {}}, 0, {"NarrativeScene"}, -1},
+        {{FrontScene::LOADING, {}}, 0, {"LoadingScene"}, -1},
+        {{FrontScene::SUMMARY, {0, 1}}, 0, {"NextPackageScene"}, -1},
+        {{FrontScene::FLIGHT, {0, 1}}, 0, {"TransitionPackageScene"}, -1},
+        {{FrontScene::ENDING, {}}, 0, {"EndSceneFirstScreen"}, -1},
+        {{FrontScene::GAME_OVER, {5}}, 0, {"GameOverScene"}, -1},
+    };
+    for (KeyCode key : {KeyCode::BACK, KeyCode::BACKSPACE}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path.front() + " key " + std::to_string(static_cast<int>(key)));
+            launch([&](ZENTOVALE::AppDelegate& a) { a.setFirstScene(c.choice); });
+            frames(2 + c.wait);
+            ASSERT_FALSE(inTransition());
+            Scene* launched = shownScene();
+            if (auto* loader = dynamic_cast<ZENTOVALE::GameLoaderScene*>(launched)) {
+                ASSERT_NE(loader->getBackButton(), nullptr);
+                EXPECT_EQ(loader->getBackButton()->isEnabled(), c.wait > 0);
+            }
+            std::vector<std::string> path = {nameOf(launched)};
+            EventDispatcher& events = Director::getInstance()->getEventDispatcher();
+            events.dispatchKey(key, true);
+            events.dispatchKey(key, false);
+            Scene* last = launched;
+            int firstChange = -1;
+            // Long enough for two fades and a load; short of every screen's own timer.
+            for (int frame = 0; frame < 200; ++frame) {
+                frames(1);
+                if (shownScene() == last) continue;
+                last = shownScene();
+                if (firstChange < 0) firstChange = frame;
+                path.push_back(nameOf(last));
+            }
+            EXPECT_EQ(path, c.path);
+            // A screen that leaves does so on the key, not on a timer of its own.
+            if (c.path.size() > 1) {
+                EXPECT_EQ(firstChange, 0);
+            }
+            if (auto* worlds = dynamic_cast<ZENTOVALE::SelectWorldScene*>(shownScene());
+                worlds && c.world >= 0) {
+                EXPECT_EQ(worlds->getCurrentWorld(), c.world);
+            }
+            if (auto* levels = dynamic_cast<ZENTOVALE::SelectLevelScene*>(shownScene());
+                levels && c.world >= 0) {
+                EXPECT_EQ(levels->getWorldIndex(), c.world);
+            }
+            if (c.choice.scene == FrontScene::MENU) {
+                ZENTOVALE::CloseGameLayer* question = nullptr;
+                for (Node* child : launched->getChildren()) {
+                    if (auto* layer = dynamic_cast<ZENTOVALE::CloseGameLayer*>(child)) question = layer;
+                }
+                ASSERT_NE(question, nullptr);
+                EXPECT_TRUE(question->isShown());
+            }
+        }
+    }
+}
+
+}  // namespace
