@@ -415,9 +415,12 @@ TEST_F(FrontEndRunTest, ClearingTheLastEarthLevelFliesOnToTheMoon) {
     EXPECT_EQ(TextureCache::getInstance().getMissingCount(), 0u);
 }
 
-// The back key (and backspace) on every front-end screen: where it leads, screen by screen, or
-// that it leaves the screen alone.
-TEST_F(FrontEndRunTest, TheBackKeyOnEveryScreen) {
+// The back key, and backspace, which a desktop keyboard gives for it.
+class BackKeyTest : public FrontEndRunTest, public ::testing::WithParamInterface<KeyCode> {};
+
+// On every front-end screen: where the key leads, screen by screen, or that it leaves the screen
+// alone.
+TEST_P(BackKeyTest, LeadsOnFromEveryScreenThatHasAWayBack) {
     const struct {
         SceneChoice choice;
         int wait;                       // frames between the launch and the key
@@ -441,7 +444,8 @@ TEST_F(FrontEndRunTest, TheBackKeyOnEveryScreen) {
         {{FrontScene::ENDING, {}}, 0, {"EndSceneFirstScreen"}, -1},
         {{FrontScene::GAME_OVER, {5}}, 0, {"GameOverScene"}, -1},
     };
-    for (KeyCode key : {KeyCode::BACK, KeyCode::BACKSPACE}) {
+    {
+        const KeyCode key = GetParam();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.path.front() + " key " + std::to_string(static_cast<int>(key)));
             launch([&](ZENTOVALE::AppDelegate& a) { a.setFirstScene(c.choice); });
@@ -490,5 +494,10 @@ TEST_F(FrontEndRunTest, TheBackKeyOnEveryScreen) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, BackKeyTest, ::testing::Values(KeyCode::BACK, KeyCode::BACKSPACE),
+                         [](const ::testing::TestParamInfo<KeyCode>& info) {
+                             return std::string(info.param == KeyCode::BACK ? "Back" : "Backspace");
+                         });
 
 }  // namespace
