@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace platform {
+class Scene;
+}
+
+namespace ZENTOVALE {
+
+// The first scenes a launch can open instead of the logo, each with the pictures and music the
+// way in would have given it. Null, with the reason in `error` where there is one, when the scene
+// cannot be built.
+
+// A game scene playing the catalogue level of that id (from 1), as the pre-game screen starts
+// one; a level whose map is not in the data is refused.
+platform::Scene* levelScene(int levelId, std::string& error);
+// A game scene playing one map as a loose level outside the catalogue; it shows the first world.
+platform::Scene* mapScene(const std::string& mapFile);
+// The tutorial, as the main menu's tutorial button opens it (its end leads back to the menu).
+platform::Scene* tutorialScene();
+// One front-end scene as the navigation would show it: the packages of the loading screen that
+// leads there (for the scenes reached without one, those of the way in), the music its switch
+// starts and the steps its switch takes after building it. A world the catalogue lacks is refused.
+platform::Scene* frontScene(const SceneChoice& choice, std::string& error);
+
+}  // namespace ZENTOVALE
