@@ -1,47 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;  // standard output and error together
-};
+using zvtest::ProgramRun;
 
-// Runs the real program, as scripts and the README do.
-Result runProgram(const std::string& arguments) {
-    const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-class ProgramTest : public ::testing::Test {
+// Runs the real program, as scripts and the README do, its errors in its output.
+class ProgramTest : public zvtest::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zv-cli-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+    static ProgramRun run(const std::string& arguments, int expectedExit) {
+        return zvtest::runProgram(arguments, expectedExit, zvtest::Errors::IN_OUTPUT);
     }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string common() const { return "--headless --save-dir " + (dir / "save").string(); }
-    fs::path dir;
 };
 
 TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
@@ -180,8 +158,7 @@ TEST(CommandLine, TheSceneOptionNamesAFrontEndSceneAndItsArguments) {
 
 TEST_F(ProgramTest, HeadlessRunPrintsItsOutcomeAndWritesTheScreenshot) {
     const fs::path shot = dir / "logo.png";
-    Result r = runProgram(common() + " --frames 30 --screenshot " + shot.string());
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const ProgramRun r = run(headless() + " --frames 30 --screenshot " + shot.string(), 0);
     EXPECT_NE(r.out.find("{\"frames\":30,\"scene\":\"LogoScene\",\"missing_pictures\":0,\"saved_results\":0,"
                          "\"battery_points\":0}"),
               std::string::npos)
@@ -191,33 +168,28 @@ TEST_F(ProgramTest, HeadlessRunPrintsItsOutcomeAndWritesTheScreenshot) {
 }
 
 TEST_F(ProgramTest, UnknownOptionPrintsUsageAndExits2) {
-    Result r = runProgram("--warp-drive");
-    EXPECT_EQ(r.exitCode, 2);
+    const ProgramRun r = run("--warp-drive", 2);
     EXPECT_NE(r.out.find("unknown option '--warp-drive'"), std::string::npos);
     EXPECT_NE(r.out.find("usage: zentovale"), std::string::npos);
 
-    Result level = runProgram("--headless --level 49");
-    EXPECT_EQ(level.exitCode, 2);
+    const ProgramRun level = run("--headless --level 49", 2);
     EXPECT_NE(level.out.find("--level takes a level number from 1 to 48, not '49'"), std::string::npos)
         << level.out;
     EXPECT_NE(level.out.find("usage: zentovale"), std::string::npos);
 
-    Result help = runProgram("--help");
-    EXPECT_EQ(help.exitCode, 0);
+    const ProgramRun help = run("--help", 0);
     EXPECT_NE(help.out.find("--level N"), std::string::npos) << help.out;
 }
 
 TEST_F(ProgramTest, ABadSceneIsAUsageErrorAndHelpListsTheScenes) {
-    Result r = runProgram(common() + " --scene levels:9");
-    EXPECT_EQ(r.exitCode, 2) << r.out;
+    const ProgramRun r = run(headless() + " --scene levels:9", 2);
     EXPECT_NE(r.out.find("zentovale: --scene levels: a world is a number from 0 to 3, not '9'"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("usage: zentovale"), std::string::npos);
     EXPECT_EQ(r.out.find("{\"frames\""), std::string::npos) << "nothing runs";
 
-    Result help = runProgram("--help");
-    EXPECT_EQ(help.exitCode, 0);
+    const ProgramRun help = run("--help", 0);
     for (const char* form : {"--scene NAME[:ARG...]", "levels:WORLD", "loader:LEVEL", "summary:FROM[:TO]",
                              "flight:FROM:TO", "gameover[:LEVEL]"})
         EXPECT_NE(help.out.find(form), std::string::npos) << form;
@@ -226,12 +198,10 @@ TEST_F(ProgramTest, ABadSceneIsAUsageErrorAndHelpListsTheScenes) {
 // A level the data cannot play stops the launch and says why, rather than opening an empty field
 // (which would count as cleared at once).
 TEST_F(ProgramTest, ALevelWithoutItsMapStopsTheRunNamingTheMap) {
-    const fs::path data = dir / "data";
-    fs::create_directories(data / "resources" / "meta");
-    std::ofstream(data / "resources" / "meta" / "levels.xml")
-        << "<zentovale><worlds><world name=\"Earth\" gold=\"0\"><levels>"
-           "<level id=\"1\"><file>nowhere.tmx</file></level>"
-           "</levels></world></worlds></zentovale>\n";
+    const fs::path data = catalogueOnlyData(
+        "<zentovale><worlds><world name=\"Earth\" gold=\"0\"><levels>"
+        "<level id=\"1\"><file>nowhere.tmx</file></level>"
+        "</levels></world></worlds></zentovale>\n");
     const struct {
         const char* level;
         const char* message;
@@ -240,8 +210,8 @@ TEST_F(ProgramTest, ALevelWithoutItsMapStopsTheRunNamingTheMap) {
         {"2", "level 2 has no map in the catalogue"},
     };
     for (const auto& c : cases) {
-        Result r = runProgram(common() + " --frames 5 --data " + data.string() + " --level " + c.level);
-        EXPECT_EQ(r.exitCode, 1) << r.out;
+        const ProgramRun r =
+            run(headless() + " --frames 5 --data " + data.string() + " --level " + c.level, 1);
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
 }
@@ -254,16 +224,14 @@ TEST_F(ProgramTest, TheOutcomeReportsTheSavedProgress) {
            "<level id=\"1\"><score>1</score><time>12</time></level>"
            "<level id=\"2\"><score>2</score><time>50</time></level>"
            "</levels></zentovale>\n";
-    Result r = runProgram(common() + " --frames 2");
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const ProgramRun r = run(headless() + " --frames 2", 0);
     EXPECT_NE(r.out.find("\"saved_results\":2,\"battery_points\":5"), std::string::npos) << r.out;
 }
 
 TEST_F(ProgramTest, BadInputLineStopsTheRunNamingFileAndLine) {
     const fs::path input = dir / "bad.txt";
     std::ofstream(input) << "1 down 10 10\n2 fling 10 10\n";
-    Result r = runProgram(common() + " --input " + input.string());
-    EXPECT_EQ(r.exitCode, 1);
+    const ProgramRun r = run(headless() + " --input " + input.string(), 1);
     EXPECT_NE(r.out.find(input.string() + ":2: unknown event 'fling'"), std::string::npos) << r.out;
 }
 
@@ -271,8 +239,9 @@ TEST_F(ProgramTest, ARecordingReplaysWithItsSeedAndWindow) {
     const fs::path input = dir / "in.txt";
     const fs::path record = dir / "rec.txt";
     std::ofstream(input) << "5 down 100 100\n6 move 110 100\n7 up 120 100\n9 key back\n";
-    Result first = runProgram(common() + " --frames 20 --seed 99 --window 800x600 --input " + input.string() +
-                              " --record " + record.string());
+    const ProgramRun first = run(headless() + " --frames 20 --seed 99 --window 800x600 --input " +
+                                     input.string() + " --record " + record.string(),
+                                 0);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     std::ifstream in(record);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -280,23 +249,20 @@ TEST_F(ProgramTest, ARecordingReplaysWithItsSeedAndWindow) {
     EXPECT_NE(text.find("window 800x600\n"), std::string::npos);
     EXPECT_NE(text.find("5 down 100 100\n6 move 110 100\n7 up 120 100\n9 key back\n"), std::string::npos)
         << text;
-    Result replay = runProgram(common() + " --frames 20 --input " + record.string());
-    EXPECT_EQ(replay.exitCode, 0) << replay.out;
+    const ProgramRun replay = run(headless() + " --frames 20 --input " + record.string(), 0);
 }
 
 TEST_F(ProgramTest, BackgroundStopsTheFrameLoopUntilForeground) {
     const fs::path input = dir / "away.txt";
     std::ofstream(input) << "10 app background\n40 app foreground\n";
-    Result r = runProgram(common() + " --frames 60 --input " + input.string());
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const ProgramRun r = run(headless() + " --frames 60 --input " + input.string(), 0);
     // 60 iterations of the loop, 30 of them spent in the background without a frame.
     EXPECT_NE(r.out.find("{\"frames\":30,"), std::string::npos) << r.out;
 }
 
 TEST_F(ProgramTest, TheSaveFolderIsCreatedWhenMissing) {
     const fs::path save = dir / "deep" / "er" / "save";
-    Result r = runProgram("--headless --frames 1 --save-dir " + save.string());
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const ProgramRun r = run("--headless --frames 1 --save-dir " + save.string(), 0);
     EXPECT_TRUE(fs::is_directory(save));
     EXPECT_TRUE(fs::exists(save / "save.xml")) << "the launch starts an empty save file";
 }

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,10 +40,10 @@
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 using ZENTOVALE::FrontScene;
 using ZENTOVALE::GameScene;
@@ -60,20 +55,7 @@ const std::string kLaunchToLevel1 = std::string(ZV_TEST_DATA_DIR) + "/app/launch
 // The last rubbing stroke of that script; the level is long cleared by then.
 constexpr long long kLaunchToLevel1Frames = 1380;
 
-fs::path scratchDir(const char* kind) {
-    return fs::temp_directory_path() / (std::string("zv-") + kind + "-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
-// save.xml with the first `levels` levels cleared, each with this battery grade.
-void writeSave(const fs::path& dir, int levels, int battery) {
-    fs::create_directories(dir);
-    std::ofstream out(dir / "save.xml");
-    out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<zentovale><version value=\"1.0\"/><levels>";
-    for (int id = 1; id <= levels; ++id)
-        out << "<level id=\"" << id << "\"><score>" << battery << "</score><time>20</time></level>";
-    out << "</levels></zentovale>\n";
-}
+using zvtest::writeSave;
 
 // The scene on show: a transition stands for the scene it brings in.
 Scene* shownScene() {
@@ -102,34 +84,15 @@ bool inTransition() {
 
 // --- the real program --------------------------------------------------------------------------------
 
-std::string runProgram(const std::string& arguments) {
-    const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    const size_t start = out.rfind('{');
-    return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
-}
-
-std::string field(const std::string& outcome, const std::string& name) {
-    std::smatch match;
-    const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
-    return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
-}
+class FrontEndProgramTest : public zvtest::ProgramTest {};
 
 // A player who starts the game and only taps its way to level 1 clears it, and the save file on
 // disk holds that one result with the time and grade the level ended on.
-TEST(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
-    const fs::path dir = scratchDir("frontend-cli");
-    fs::remove_all(dir);
+TEST_F(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
     const std::string outcome =
-        runProgram("--headless --seed 3 --frames " + std::to_string(kLaunchToLevel1Frames) + " --save-dir " +
-                   dir.string() + " --input " + kLaunchToLevel1);
+        zvtest::runProgram(headless() + " --seed 3 --frames " + std::to_string(kLaunchToLevel1Frames) +
+                           " --input " + kLaunchToLevel1)
+            .outcome;
     EXPECT_EQ(field(outcome, "scene"), "\"GameScene\"") << outcome;
     EXPECT_EQ(field(outcome, "status"), "\"STATUS_LEVEL_COMPLETE\"") << outcome;
     EXPECT_EQ(field(outcome, "level"), "1");
@@ -138,7 +101,7 @@ TEST(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
     EXPECT_EQ(field(outcome, "missing_pictures"), "0");
 
     tinyxml2::XMLDocument save;
-    ASSERT_EQ(save.LoadFile((dir / "save.xml").string().c_str()), tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(save.LoadFile((dir / "save" / "save.xml").string().c_str()), tinyxml2::XML_SUCCESS);
     const tinyxml2::XMLElement* levels =
         save.RootElement() ? save.RootElement()->FirstChildElement("levels") : nullptr;
     ASSERT_NE(levels, nullptr);
@@ -154,25 +117,18 @@ TEST(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
     const std::string battery = field(outcome, "battery");
     const int grade = battery == "\"FULL\"" ? 1 : battery == "\"MIDDLE\"" ? 2 : battery == "\"LOW\"" ? 3 : 0;
     EXPECT_EQ(score->IntText(-1), grade) << battery;
-    fs::remove_all(dir);
 }
 
 // --- in this process ------------------------------------------------------------------------------------
 
 class FrontEndRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saveDir = scratchDir("frontend");
-        fs::remove_all(saveDir);
-        fs::create_directories(saveDir);
-        reset();
-    }
+    void SetUp() override { reset(); }
     void TearDown() override {
         GameScene::resetGameScene();
         reset();
         app.reset();
         KORVELAB3::GameMath::clearFixedSeed();
-        fs::remove_all(saveDir);
     }
     void reset() {
         Director::reset();
@@ -293,7 +249,7 @@ protected:
     }
 
     std::unique_ptr<ZENTOVALE::AppDelegate> app;
-    fs::path saveDir;
+    zvtest::ScratchDir saveDir;
 };
 
 // The same taps as the program run above, through the same frame loop, with the music followed
@@ -377,7 +333,7 @@ TEST_F(FrontEndRunTest, TheMusicFollowsThePathFromTheLogoToLevelOneCleared) {
 // and taking the next-level button leads through the Earth's summary and the flight to the Moon
 // to the pre-game screen of level 13.
 TEST_F(FrontEndRunTest, ClearingTheLastEarthLevelFliesOnToTheMoon) {
-    writeSave(saveDir, 11, 1);
+    writeSave(saveDir.path(), 11, 1);
     KORVELAB3::GameMath::setFixedSeed(3);
     launch([](ZENTOVALE::AppDelegate& a) { a.setFirstLevel(12); });
     frames(1);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/AppDelegate.h"
 #include "app/LogoScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -13,6 +11,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/scene/ClippingNode.h"
 #include "platform/scene/Sprite.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -23,13 +22,9 @@ protected:
     void SetUp() override {
         Director::reset();
         FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
-        saveDir = std::filesystem::temp_directory_path() / ("zv-launch-" + std::to_string(::getpid()));
         FileUtils::getInstance().setWritablePath(saveDir.string());
     }
-    void TearDown() override {
-        Director::reset();
-        std::filesystem::remove_all(saveDir);
-    }
+    void TearDown() override { Director::reset(); }
     void launch(float width, float height) {
         Director::getInstance()->getView().setViewName("test");
         Director::getInstance()->getView().setFrameSize(width, height);
@@ -49,7 +44,7 @@ protected:
     }
 
     ZENTOVALE::AppDelegate app;
-    std::filesystem::path saveDir;
+    zvtest::ScratchDir saveDir;
 };
 
 TEST_F(LaunchTest, SetsTheViewTheFrameIntervalAndTheSearchPaths) {

@@ -22,6 +22,7 @@
 #include "platform/core/Director.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ protected:
         SpriteFrameCache::getInstance().removeSpriteFrames();
         TextureCache::getInstance().removeAllTextures();
         FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
-        saveDir = std::filesystem::temp_directory_path() /
-                  ("zv-level-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(saveDir);
         FileUtils::getInstance().setWritablePath(saveDir.string() + "/");
         ZENTOVALE::GameData::clearCache();
         KORVELAB3::GameMath::setFixedSeed(3);
@@ -52,7 +49,6 @@ protected:
         ZENTOVALE::LevelManager::setCurrentLevel(-1);
         ZENTOVALE::GameData::clearCache();
         KORVELAB3::GameMath::clearFixedSeed();
-        std::filesystem::remove_all(saveDir);
     }
 
     // Whether the data holds the catalogue's map of that level (later ones are still to come).
@@ -152,7 +148,7 @@ protected:
     }
 
     std::unique_ptr<ZENTOVALE::AppDelegate> app;
-    std::filesystem::path saveDir;
+    zvtest::ScratchDir saveDir;
 };
 
 // Each world's first and last level open in the level manager at their place in the sequence,

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -29,30 +27,14 @@ using ZENTOVALE::FrontScene;
 using ZENTOVALE::SceneChoice;
 using Kind = platform::headless::RecordingAudio::Kind;
 
-// save.xml with the first `levels` levels cleared, each with this battery grade.
-void writeSave(const fs::path& dir, int levels, int battery) {
-    fs::create_directories(dir);
-    std::ofstream out(dir / "save.xml");
-    out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<zentovale><version value=\"1.0\"/><levels>";
-    for (int id = 1; id <= levels; ++id)
-        out << "<level id=\"" << id << "\"><score>" << battery << "</score><time>20</time></level>";
-    out << "</levels></zentovale>\n";
-}
+using zvtest::ProgramRun;
+using zvtest::writeSave;
 
 // The application launched straight into one front-end scene, in this process.
 class SceneLaunchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saveDir =
-            fs::temp_directory_path() / ("zv-scene-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(saveDir);
-        reset();
-    }
-    void TearDown() override {
-        reset();
-        fs::remove_all(saveDir);
-    }
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
     void reset() {
         Director::reset();
         SpriteFrameCache::getInstance().removeSpriteFrames();
@@ -82,7 +64,7 @@ protected:
         return scene ? scene->getClassName() : "";
     }
 
-    fs::path saveDir;
+    zvtest::ScratchDir saveDir;
 };
 
 // Every scene comes up at once, without a transition, with the music its switch starts, and the
@@ -154,7 +136,7 @@ TEST_F(SceneLaunchTest, TheWorldSelectionShowsTheSavedProgress) {
         SCOPED_TRACE(c.levels);
         reset();
         fs::remove(saveDir / "save.xml");
-        if (c.levels > 0) writeSave(saveDir, c.levels, c.battery);
+        if (c.levels > 0) writeSave(saveDir.path(), c.levels, c.battery);
         ASSERT_TRUE(launch({FrontScene::WORLDS, {}}));
         auto* scene = dynamic_cast<ZENTOVALE::SelectWorldScene*>(Director::getInstance()->getRunningScene());
         ASSERT_NE(scene, nullptr);
@@ -185,34 +167,13 @@ TEST_F(SceneLaunchTest, AchievementsAreReadyBeforeTheFirstScene) {
 
 // --- the real program -------------------------------------------------------------------------------
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
-
-Result runProgram(const std::string& arguments) {
-    const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-class SceneProgramTest : public ::testing::Test {
+// Runs the real program headless, its errors in its output.
+class SceneProgramTest : public zvtest::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zv-scene-cli-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+    std::string common() const { return headless() + " --frames 20"; }
+    static ProgramRun run(const std::string& arguments, int expectedExit) {
+        return zvtest::runProgram(arguments, expectedExit, zvtest::Errors::IN_OUTPUT);
     }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string common() const { return "--headless --frames 20 --save-dir " + (dir / "save").string(); }
-    fs::path dir;
 };
 
 // The outcome names the scene's class and finds every picture it shows in the packages loaded for
@@ -237,8 +198,7 @@ TEST_F(SceneProgramTest, EachSceneRunsWithAllItsPictures) {
     };
     for (const char* window : {"960x540", "640x480"}) {
         for (const auto& c : cases) {
-            Result r = runProgram(common() + " --window " + window + " --scene " + c.option);
-            EXPECT_EQ(r.exitCode, 0) << r.out;
+            const ProgramRun r = run(common() + " --window " + window + " --scene " + c.option, 0);
             EXPECT_NE(r.out.find("\"scene\":\"" + std::string(c.scene) + "\",\"missing_pictures\":0,"),
                       std::string::npos)
                 << window << " " << c.option << ": " << r.out;
@@ -249,8 +209,7 @@ TEST_F(SceneProgramTest, EachSceneRunsWithAllItsPictures) {
 // With a prepared save file the scene shows that progress, and the outcome reads it.
 TEST_F(SceneProgramTest, ASceneShowsThePreparedProgress) {
     writeSave(dir / "save", 12, 1);
-    Result r = runProgram(common() + " --scene levels:1");
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const ProgramRun r = run(common() + " --scene levels:1", 0);
     EXPECT_NE(r.out.find("\"scene\":\"SelectLevelScene\",\"missing_pictures\":0,\"saved_results\":12,"
                          "\"battery_points\":36"),
               std::string::npos)
@@ -259,12 +218,10 @@ TEST_F(SceneProgramTest, ASceneShowsThePreparedProgress) {
 
 // A world the data's catalogue lacks stops the launch, naming it.
 TEST_F(SceneProgramTest, AWorldMissingFromTheCatalogueStopsTheRun) {
-    const fs::path data = dir / "data";
-    fs::create_directories(data / "resources" / "meta");
-    std::ofstream(data / "resources" / "meta" / "levels.xml")
-        << "<zentovale><worlds><world name=\"earth\" gold=\"0\"><levels>"
-           "<level id=\"1\"><file>level1.tmx</file></level>"
-           "</levels></world></worlds></zentovale>\n";
+    const fs::path data = catalogueOnlyData(
+        "<zentovale><worlds><world name=\"earth\" gold=\"0\"><levels>"
+        "<level id=\"1\"><file>level1.tmx</file></level>"
+        "</levels></world></worlds></zentovale>\n");
     const struct {
         const char* option;
         const char* message;
@@ -274,8 +231,7 @@ TEST_F(SceneProgramTest, AWorldMissingFromTheCatalogueStopsTheRun) {
         {"loader:30", "the world catalogue has no world 2"},
     };
     for (const auto& c : cases) {
-        Result r = runProgram(common() + " --data " + data.string() + " --scene " + c.option);
-        EXPECT_EQ(r.exitCode, 1) << r.out;
+        const ProgramRun r = run(common() + " --data " + data.string() + " --scene " + c.option, 1);
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
 }

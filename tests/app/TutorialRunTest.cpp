@@ -1,57 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <regex>
 #include <string>
+
+#include "support/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The real program, headless, from the title menu into the tutorial by its button and through it
 // with a recorded finger; each run stops at a frame and hands back its outcome line.
-class TutorialRunTest : public ::testing::Test {
+class TutorialRunTest : public zvtest::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zv-tutorial-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string runUntil(const char* script, int frames) const {
         return run("--scene menu --input " + std::string(ZV_TEST_DATA_DIR) + "/game/" + script +
                    " --frames " + std::to_string(frames));
     }
     std::string run(const std::string& arguments, int expectedCode = 0) const {
-        const std::string command = std::string(ZV_BINARY_DIR) +
-                                    "/zentovale --headless --seed 3 --save-dir " + (dir / "save").string() +
-                                    " " + arguments + " 2>/dev/null";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        std::array<char, 4096> buffer{};
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, expectedCode) << command;
-        const size_t start = out.rfind('{');
-        return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
+        return zvtest::runProgram(headless() + " --seed 3 " + arguments, expectedCode).outcome;
     }
-    static std::string field(const std::string& outcome, const std::string& name) {
-        std::smatch match;
-        const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
-        return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
-    }
-    static long number(const std::string& outcome, const std::string& name) {
-        return std::strtol(field(outcome, name).c_str(), nullptr, 10);
-    }
-
-    fs::path dir;
 };
 
 // Fire, grip, reel in: the end board holds the game with the astronaut aboard, and its next

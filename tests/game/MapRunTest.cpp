@@ -1,49 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include <tinyxml2.h>
+
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Runs the real program headless and hands back its outcome line.
-class MapRunTest : public ::testing::Test {
+class MapRunTest : public zvtest::ProgramTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zv-map-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string run(const std::string& arguments) const {
-        const std::string command = std::string(ZV_BINARY_DIR) + "/zentovale --headless --save-dir " +
-                                    (dir / "save").string() + " " + arguments + " 2>/dev/null";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        std::array<char, 4096> buffer{};
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-        const size_t start = out.rfind('{');
-        return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
-    }
-    static std::string field(const std::string& outcome, const std::string& name) {
-        std::smatch match;
-        const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
-        return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
+        return zvtest::runProgram(headless() + " " + arguments).outcome;
     }
     static std::string testMap(const char* name) { return std::string(ZV_TEST_DATA_DIR) + "/game/" + name; }
-
-    fs::path dir;
 };
 
 // Fire at the astronaut, rub the screen until it is aboard: the level is complete, and the same

@@ -1,0 +1,139 @@
+#pragma once
+
+// Runs the real zentovale binary as scripts do, and reads the JSON outcome line a headless run
+// prints at exit. Each test gets a scratch folder of its own for save files, recordings and
+// screenshots.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <system_error>
+
+namespace zvtest {
+
+// A folder named after the running test (and the process, as ctest runs tests side by side),
+// created empty and removed with everything in it when this goes.
+class ScratchDir {
+public:
+    ScratchDir()
+        : path_(std::filesystem::temp_directory_path() /
+                ("zv-" + testName() + "-" + std::to_string(::getpid()))) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);  // left over by a crashed run
+        std::filesystem::create_directories(path_, ignored);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    std::string string() const { return path_.string(); }
+
+private:
+    // Suite and test; a parameterised test's slashes would make subfolders.
+    static std::string testName() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "outside";
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        return name;
+    }
+
+    std::filesystem::path path_;
+};
+
+// The outcome line's value for `name` as written: strings keep their quotes; "absent" when the
+// line has no such field.
+inline std::string outcomeField(const std::string& outcome, const std::string& name) {
+    std::smatch match;
+    const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
+    return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
+}
+
+// The last line of the output that is a JSON object, or "" when the run printed none.
+inline std::string outcomeLine(const std::string& out) {
+    for (size_t end = out.size(); end > 0;) {
+        const size_t newline = out.rfind('\n', end - 1);
+        const size_t start = newline == std::string::npos ? 0 : newline + 1;
+        if (start < end && out[start] == '{') return out.substr(start, end - start);
+        if (newline == std::string::npos) break;
+        end = newline;
+    }
+    return "";
+}
+
+struct ProgramRun {
+    std::string command;  // as the shell ran it
+    int exitCode = -1;    // -1 when the program could not start or did not exit by itself
+    std::string out;      // standard output, and standard error when asked for
+    std::string outcome;  // the JSON outcome line, "" without one
+};
+
+enum class Errors { DISCARD, IN_OUTPUT };
+
+// Runs the program with these arguments; a run that does not end with `expectedExit` fails the
+// calling test, naming the command and showing what the program wrote.
+inline ProgramRun runProgram(const std::string& arguments, int expectedExit = 0,
+                             Errors errors = Errors::DISCARD) {
+    ProgramRun run;
+    run.command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments +
+                  (errors == Errors::IN_OUTPUT ? " 2>&1" : " 2>/dev/null");
+    if (FILE* pipe = popen(run.command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            run.out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    run.outcome = outcomeLine(run.out);
+    EXPECT_EQ(run.exitCode, expectedExit) << run.command << "\n" << run.out;
+    return run;
+}
+
+// A save file in `dir` with the first `levels` levels cleared, each with this battery grade.
+inline void writeSave(const std::filesystem::path& dir, int levels, int battery) {
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "save.xml");
+    out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<zentovale><version value=\"1.0\"/><levels>";
+    for (int id = 1; id <= levels; ++id)
+        out << "<level id=\"" << id << "\"><score>" << battery << "</score><time>20</time></level>";
+    out << "</levels></zentovale>\n";
+}
+
+// A test that runs the program headless with its save file in its own scratch folder.
+class ProgramTest : public ::testing::Test {
+protected:
+    // The options every run of the test starts with.
+    std::string headless() const { return "--headless --save-dir " + (dir / "save").string(); }
+    // A folder for --data that holds nothing but this world catalogue.
+    std::filesystem::path catalogueOnlyData(const std::string& levelsXml) const {
+        const std::filesystem::path data = dir / "data";
+        std::filesystem::create_directories(data / "resources" / "meta");
+        std::ofstream(data / "resources" / "meta" / "levels.xml") << levelsXml;
+        return data;
+    }
+    static std::string field(const std::string& outcome, const std::string& name) {
+        return outcomeField(outcome, name);
+    }
+    static long number(const std::string& outcome, const std::string& name) {
+        return std::strtol(outcomeField(outcome, name).c_str(), nullptr, 10);
+    }
+
+    ScratchDir dir;
+};
+
+}  // namespace zvtest
