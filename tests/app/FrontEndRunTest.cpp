@@ -1,25 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <tinyxml2.h>
 
+#include "AppLaunchFixture.h"
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "framework/physics/GameMath.h"
-#include "framework/physics/PhWorld.h"
-#include "framework/services/SoundManager.h"
-#include "game/levels/Level.h"
-#include "game/levels/LevelManager.h"
-#include "game/play/Astronaut.h"
-#include "game/play/AstronautPart.h"
 #include "game/play/GameScene.h"
-#include "game/play/Hook.h"
-#include "game/play/HookGun.h"
-#include "game/play/SpaceShip.h"
 #include "game/progress/GameData.h"
 #include "game/progress/WorldData.h"
 #include "game/scenes/CloseGameLayer.h"
@@ -30,13 +21,10 @@
 #include "game/scenes/SelectWorldScene.h"
 #include "game/scenes/TransitionPackageScene.h"
 #include "platform/backend/headless/RecordingAudio.h"
-#include "platform/backend/sdl/SdlImageCodec.h"
-#include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Transition.h"
-#include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
@@ -121,45 +109,14 @@ TEST_F(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
 
 // --- in this process ------------------------------------------------------------------------------------
 
-class FrontEndRunTest : public ::testing::Test {
+class FrontEndRunTest : public zvtest::AppLaunchTest {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override {
-        GameScene::resetGameScene();
-        reset();
-        app.reset();
-        KORVELAB3::GameMath::clearFixedSeed();
-    }
-    void reset() {
-        Director::reset();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
-        FileUtils::getInstance().setWritablePath(saveDir.string() + "/");
-        ZENTOVALE::GameData::clearCache();
-        ZENTOVALE::LevelManager::setCurrentLevel(-1);
-        KORVELAB3::SoundManager::stopMusic();
-    }
-    // Launches as a headless run does: 960x540, textures decoded before the next frame.
-    void launch(const std::function<void(ZENTOVALE::AppDelegate&)>& choose) {
-        GameScene::resetGameScene();
-        reset();
-        headless::installRecordingAudio();
-        sdl::installImageCodec();
-        Director* director = Director::getInstance();
-        director->getView().setViewName("test");
-        director->getView().setFrameSize(960, 540);
-        director->setWaitForAsyncLoads(true);
-        app.reset();
-        app = std::make_unique<ZENTOVALE::AppDelegate>();
-        choose(*app);
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-    }
-    static headless::RecordingAudio& audio() { return *headless::installedRecordingAudio(); }
-
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Director::getInstance()->mainLoop(nullptr);
+    // Launches as a headless run does: 960x540, recorded audio, textures decoded before the next frame.
+    bool launch(const std::function<void(ZENTOVALE::AppDelegate&)>& choose) {
+        zvtest::LaunchOptions options;
+        options.recordAudio = true;
+        options.decodeAndWait = true;
+        return launchApp(choose, options);
     }
     // Frames until `done` holds and no fade is running; false when `limit` frames pass first.
     static bool settleOn(const std::function<bool()>& done, int limit) {
@@ -173,83 +130,6 @@ protected:
     static T* shown() {
         return inTransition() ? nullptr : dynamic_cast<T*>(shownScene());
     }
-    static void touch(TouchPhase phase, Vec2 p) {
-        Director::getInstance()->getEventDispatcher().dispatchTouch(phase, 1, p);
-    }
-    static void tap(Vec2 p) {
-        touch(TouchPhase::BEGAN, p);
-        frames(1);
-        touch(TouchPhase::ENDED, p);
-        frames(1);
-    }
-    // A tap on the middle of a button, wherever its parents have put it.
-    static void tap(MenuItem* button) {
-        ASSERT_NE(button, nullptr);
-        ASSERT_NE(button->getParent(), nullptr);
-        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
-    }
-
-    static ZENTOVALE::Level* level() {
-        return GameScene::gameScene ? GameScene::gameScene->getCurrentLevel() : nullptr;
-    }
-    static ZENTOVALE::HookGun* gun() {
-        ZENTOVALE::SpaceShip* ship = level() ? level()->getSpaceship() : nullptr;
-        return ship ? ship->getHookGun() : nullptr;
-    }
-    static Vec2 onScreen(b2Body* body) {
-        const b2Vec2 p = body->GetPosition();
-        return Vec2(p.x * KORVELAB3::PhWorld::POINTS_PER_METRE, p.y * KORVELAB3::PhWorld::POINTS_PER_METRE);
-    }
-    // Taps the start prompt, then for each astronaut: a full pull away from it from the docked hook,
-    // a wait for the grip, and a finger rubbing the rope in. Stops when play stops.
-    static void clearLevel(int frameLimit) {
-        tap(Vec2(Director::getInstance()->getVisibleSize().width / 2, 440));
-        int used = 0;
-        auto step = [&](int n) {
-            frames(n);
-            used += n;
-        };
-        while (used < frameLimit && GameScene::status == GameStatus::STATUS_PLAYING) {
-            ZENTOVALE::HookGun* g = gun();
-            ASSERT_NE(g, nullptr);
-            ZENTOVALE::Astronaut* target = nullptr;
-            for (ZENTOVALE::Astronaut* a : level()->astronauts) {
-                if (!a->isSaved() && !a->isDead()) {
-                    target = a;
-                    break;
-                }
-            }
-            if (!target || !g->wasRetract()) {
-                step(1);
-                continue;
-            }
-            const Vec2 hook = onScreen(g->getHook()->getBody());
-            const Vec2 away = (hook - onScreen(target->getAstronautBody()->getBody())).normalized();
-            touch(TouchPhase::BEGAN, hook);
-            step(1);
-            touch(TouchPhase::MOVED, hook + away * 64);
-            step(1);
-            touch(TouchPhase::MOVED, hook + away * 128);
-            step(1);
-            touch(TouchPhase::ENDED, hook + away * 128);
-            for (int wait = 0;
-                 wait < 90 && !target->isHooked() && GameScene::status == GameStatus::STATUS_PLAYING; ++wait)
-                step(1);
-            const Vec2 finger(600, 100);
-            touch(TouchPhase::BEGAN, finger);
-            for (int stroke = 0; gun() && !gun()->wasRetract() && used < frameLimit &&
-                                 GameScene::status == GameStatus::STATUS_PLAYING;
-                 ++stroke) {
-                touch(TouchPhase::MOVED, finger + Vec2(0, stroke % 2 ? 40.0f : 0.0f));
-                step(1);
-            }
-            touch(TouchPhase::ENDED, finger);
-            step(20);
-        }
-    }
-
-    std::unique_ptr<ZENTOVALE::AppDelegate> app;
-    zvtest::ScratchDir saveDir;
 };
 
 // The same taps as the program run above, through the same frame loop, with the music followed
@@ -263,7 +143,7 @@ TEST_F(FrontEndRunTest, TheMusicFollowsThePathFromTheLogoToLevelOneCleared) {
     options.input = script.events;
     options.frames = kLaunchToLevel1Frames;
     KORVELAB3::GameMath::setFixedSeed(3);
-    launch([](ZENTOVALE::AppDelegate&) {});
+    ASSERT_TRUE(launch([](ZENTOVALE::AppDelegate&) {}));
     FrameLoop loop(*app, options);
     ASSERT_TRUE(loop.start());
 
@@ -335,11 +215,11 @@ TEST_F(FrontEndRunTest, TheMusicFollowsThePathFromTheLogoToLevelOneCleared) {
 TEST_F(FrontEndRunTest, ClearingTheLastEarthLevelFliesOnToTheMoon) {
     writeSave(saveDir.path(), 11, 1);
     KORVELAB3::GameMath::setFixedSeed(3);
-    launch([](ZENTOVALE::AppDelegate& a) { a.setFirstLevel(12); });
+    ASSERT_TRUE(launch([](ZENTOVALE::AppDelegate& a) { a.setFirstLevel(12); }));
     frames(1);
     ASSERT_NE(GameScene::gameScene, nullptr);
     ASSERT_EQ(GameScene::gameScene->getCurrentLevelNumber(), 12);
-    clearLevel(3000);
+    playLikeABot(3000);
     ASSERT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
     EXPECT_EQ(ZENTOVALE::GameData::loadGame().size(), 12u);
 
@@ -404,7 +284,7 @@ TEST_P(BackKeyTest, LeadsOnFromEveryScreenThatHasAWayBack) {
         const KeyCode key = GetParam();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.path.front() + " key " + std::to_string(static_cast<int>(key)));
-            launch([&](ZENTOVALE::AppDelegate& a) { a.setFirstScene(c.choice); });
+            ASSERT_TRUE(launch([&](ZENTOVALE::AppDelegate& a) { a.setFirstScene(c.choice); }));
             frames(2 + c.wait);
             ASSERT_FALSE(inTransition());
             Scene* launched = shownScene();

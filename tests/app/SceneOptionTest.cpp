@@ -4,19 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "AppLaunchFixture.h"
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "framework/services/AchievementManager.h"
-#include "framework/services/SoundManager.h"
 #include "game/levels/LevelManager.h"
-#include "game/progress/GameData.h"
 #include "game/scenes/SelectWorldScene.h"
 #include "platform/backend/headless/RecordingAudio.h"
-#include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
-#include "platform/render/SpriteFrameCache.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/TextureCache.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -31,40 +27,20 @@ using zvtest::ProgramRun;
 using zvtest::writeSave;
 
 // The application launched straight into one front-end scene, in this process.
-class SceneLaunchTest : public ::testing::Test {
+class SceneLaunchTest : public zvtest::AppLaunchTest {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    void reset() {
-        Director::reset();
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        FileUtils::getInstance().setDataRoot(ZV_GAME_DATA_DIR);
-        FileUtils::getInstance().setWritablePath(saveDir.string() + "/");
-        ZENTOVALE::GameData::clearCache();
-        ZENTOVALE::LevelManager::setCurrentLevel(-1);
-        KORVELAB3::SoundManager::stopMusic();
-    }
     bool launch(const SceneChoice& choice, float width = 960, float height = 540) {
-        reset();
-        Director::getInstance()->getView().setViewName("test");
-        Director::getInstance()->getView().setFrameSize(width, height);
-        ZENTOVALE::AppDelegate app;
-        app.setFirstScene(choice);
-        if (!app.applicationDidFinishLaunching()) return false;
+        zvtest::LaunchOptions options;
+        options.width = width;
+        options.height = height;
+        if (!launchApp([&](ZENTOVALE::AppDelegate& a) { a.setFirstScene(choice); }, options)) return false;
         frames(2);
         return true;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Director::getInstance()->mainLoop(nullptr);
     }
     static std::string running() {
         Scene* scene = Director::getInstance()->getRunningScene();
         return scene ? scene->getClassName() : "";
     }
-
-    zvtest::ScratchDir saveDir;
 };
 
 // Every scene comes up at once, without a transition, with the music its switch starts, and the
@@ -153,14 +129,13 @@ TEST_F(SceneLaunchTest, TheWorldSelectionShowsTheSavedProgress) {
 TEST_F(SceneLaunchTest, AchievementsAreReadyBeforeTheFirstScene) {
     KORVELAB3::AchievementManager::achievements.clear();
     reset();
-    Director::getInstance()->getView().setViewName("test");
-    Director::getInstance()->getView().setFrameSize(960, 540);
-    ZENTOVALE::AppDelegate app;  // installs the activity bridge's reporter; ours replaces it
+    openWindow(960, 540);
+    ZENTOVALE::AppDelegate delegate;  // installs the activity bridge's reporter; ours replaces it
     std::vector<std::string> unlocked;
     KORVELAB3::AchievementManager::setReporter(
         {[&](const std::string& code) { unlocked.push_back(code); }, {}});
-    app.setFirstScene({FrontScene::CREDITS, {}});
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    delegate.setFirstScene({FrontScene::CREDITS, {}});
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching());
     EXPECT_EQ(unlocked.size(), 1u);
     KORVELAB3::AchievementManager::setReporter({});
 }
