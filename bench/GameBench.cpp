@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameStage.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhParticleManager.h"
 #include "framework/physics/PhWorld.h"
-#include "framework/services/AchievementManager.h"
-#include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
@@ -25,7 +24,6 @@
 #include "game/play/Rope.h"
 #include "game/play/SpaceShip.h"
 #include "game/scenes/StartGameLayer.h"
-#include "platform/backend/headless/HeadlessSupport.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
@@ -93,23 +91,13 @@ void frames(int n) {
 
 // The level being played, from the engine's start to the scene's end.
 class Playing {
+    // First in, last out: the engine is staged before the level and taken down after it.
+    zvbench::GameStage stage;
+
 public:
     Playing() {
-        platform::headless::installForTests();  // the PNG codec
-        platform::Director::reset();
         platform::Director* director = platform::Director::getInstance();
-        director->getView().setFrameSize(640, 480);
-        director->getView().setDesignResolutionSize(640, 480, platform::ResolutionPolicy::FIXED_HEIGHT);
-        director->setAnimationInterval(static_cast<double>(1.0f / 60));
         platform::FileUtils& files = platform::FileUtils::getInstance();
-        savedRoot = files.getDataRoot();
-        savedPaths = files.getSearchPaths();
-        files.setDataRoot(ZV_GAME_DATA_DIR);
-        files.setSearchPaths(
-            std::vector<std::string>(std::begin(files::SEARCH_PATHS), std::end(files::SEARCH_PATHS)));
-        KORVELAB3::SoundManager::init();
-        KORVELAB3::AchievementManager::init();
-        KORVELAB3::GameMath::setFixedSeed(11);
 
         mapPath = (std::filesystem::temp_directory_path() /
                    ("zv_game_bench_" + std::to_string(::getpid()) + ".tmx"))
@@ -136,11 +124,6 @@ public:
 
     ~Playing() {
         GameScene::resetGameScene();
-        platform::Director::reset();
-        KORVELAB3::GameMath::clearFixedSeed();
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-        files.setSearchPaths(savedPaths);
-        files.setDataRoot(savedRoot);
         std::remove(mapPath.c_str());
     }
 
@@ -196,8 +179,6 @@ public:
 
 private:
     std::string mapPath;
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
 };
 
 // The world's step with every element's own step: what the game's main loop calls once a frame.

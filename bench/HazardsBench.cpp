@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameStage.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
-#include "framework/services/AchievementManager.h"
-#include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/levels/Alien.h"
 #include "game/levels/AlienDistanceSensor.h"
@@ -33,7 +32,6 @@
 #include "game/play/Rope.h"
 #include "game/play/SpaceShip.h"
 #include "game/scenes/StartGameLayer.h"
-#include "platform/backend/headless/HeadlessSupport.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
 #include "platform/render/Renderer.h"
@@ -195,23 +193,13 @@ void frames(int n, platform::RenderDevice* device = nullptr) {
 // The level in play with the rope fully out and (unless asked otherwise) every beam live, from the
 // engine's start to the scene's end.
 class HazardLevel {
+    // First in, last out: the engine is staged before the level and taken down after it.
+    zvbench::GameStage stage;
+
 public:
     explicit HazardLevel(int64_t hazards) : hazards(hazards) {
-        platform::headless::installForTests();  // the PNG codec
-        platform::Director::reset();
         platform::Director* director = platform::Director::getInstance();
-        director->getView().setFrameSize(640, 480);
-        director->getView().setDesignResolutionSize(640, 480, platform::ResolutionPolicy::FIXED_HEIGHT);
-        director->setAnimationInterval(static_cast<double>(1.0f / 60));
         platform::FileUtils& files = platform::FileUtils::getInstance();
-        savedRoot = files.getDataRoot();
-        savedPaths = files.getSearchPaths();
-        files.setDataRoot(ZV_GAME_DATA_DIR);
-        files.setSearchPaths(
-            std::vector<std::string>(std::begin(files::SEARCH_PATHS), std::end(files::SEARCH_PATHS)));
-        KORVELAB3::SoundManager::init();
-        KORVELAB3::AchievementManager::init();
-        KORVELAB3::GameMath::setFixedSeed(11);
 
         mapPath = (std::filesystem::temp_directory_path() /
                    ("zv_hazards_bench_" + std::to_string(::getpid()) + ".tmx"))
@@ -241,11 +229,6 @@ public:
 
     ~HazardLevel() {
         GameScene::resetGameScene();
-        platform::Director::reset();
-        KORVELAB3::GameMath::clearFixedSeed();
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-        files.setSearchPaths(savedPaths);
-        files.setDataRoot(savedRoot);
         std::remove(mapPath.c_str());
     }
     HazardLevel(const HazardLevel&) = delete;
@@ -358,8 +341,6 @@ public:
 private:
     int64_t hazards;
     std::string mapPath;
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
 };
 
 // The world's step with every element's own step, as the game's main loop calls it once a frame.
