@@ -60,29 +60,29 @@ bool parseScene(const std::string& text, SceneChoice& out, std::string& error) {
         parts.push_back(text.substr(start, colon - start));
     parts.push_back(text.substr(start));
 
-    const SceneName* spec = nullptr;
+    const SceneName* named = nullptr;
     for (const SceneName& s : kScenes) {
-        if (parts[0] == s.name) spec = &s;
+        if (parts[0] == s.name) named = &s;
     }
-    if (!spec) {
+    if (!named) {
         error = "--scene: unknown scene '" + parts[0] + "' (one of " + sceneForms() + ")";
         return false;
     }
     const int count = static_cast<int>(parts.size()) - 1;
-    if (count < spec->minArgs || count > spec->maxArgs) {
-        error = "--scene " + std::string(spec->name) +
-                (spec->maxArgs == 0 ? std::string(" takes no argument")
-                                    : std::string(" is written ") + spec->form) +
+    if (count < named->minArgs || count > named->maxArgs) {
+        error = "--scene " + std::string(named->name) +
+                (named->maxArgs == 0 ? std::string(" takes no argument")
+                                     : std::string(" is written ") + named->form) +
                 ", not '" + text + "'";
         return false;
     }
-    SceneChoice choice{spec->scene, {}};
+    SceneChoice choice{named->scene, {}};
     for (int i = 1; i <= count; ++i) {
-        const bool world = spec->arg == Arg::WORLD;
+        const bool world = named->arg == Arg::WORLD;
         const long long max = (world ? files::WORLD_COUNT : files::LEVEL_COUNT) - 1;
         long long n = 0;
         if (!parseWhole(parts[i], 0, max, n)) {
-            error = "--scene " + std::string(spec->name) + ": " + (world ? "a world" : "a level") +
+            error = "--scene " + std::string(named->name) + ": " + (world ? "a world" : "a level") +
                     " is a number from 0 to " + std::to_string(max) + ", not '" + parts[i] + "'";
             return false;
         }

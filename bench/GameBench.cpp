@@ -84,55 +84,18 @@ std::string mapXml() {
     return xml;
 }
 
-void frames(int n) {
-    for (int i = 0; i < n; ++i)
-        platform::Director::getInstance()->mainLoop(nullptr);
-}
-
 // The level being played, from the engine's start to the scene's end.
 class Playing {
     // First in, last out: the engine is staged before the level and taken down after it.
     zvbench::GameStage stage;
 
 public:
-    Playing() {
-        platform::Director* director = platform::Director::getInstance();
-        platform::FileUtils& files = platform::FileUtils::getInstance();
+    Playing() : scene(stage.playWithFullRope(mapXml(), "zv_game_bench")) {}
 
-        mapPath = (std::filesystem::temp_directory_path() /
-                   ("zv_game_bench_" + std::to_string(::getpid()) + ".tmx"))
-                      .string();
-        files.writeStringToFile(mapXml(), mapPath);
-
-        scene = GameScene::scene();
-        if (!scene) return;
-        LevelManager::setCurrentLevel(-1);
-        scene->getLevelManager()->loadLevel(
-            new Level(0, mapPath, scene->getWorld(), scene->getScoreMechanism()));
-        director->runWithScene(scene);
-        frames(1);
-        // Play waits for the start prompt's tap.
-        if (StartGameLayer* prompt = scene->getStartGameLayer()) prompt->startGame();
-        if (!gun()) return;
-
-        // Fired straight up with the low threshold, the rope pays out a segment a step.
-        gun()->minForce();
-        gun()->shoot(b2Vec2(0.0f, 1.0f), 6.0f);
-        for (int i = 0; i < 300 && gun()->getSegmentCount() <= HookGun::SEGMENT_LIMIT; ++i)
-            frames(1);
-    }
-
-    ~Playing() {
-        GameScene::resetGameScene();
-        std::remove(mapPath.c_str());
-    }
+    ~Playing() { GameScene::resetGameScene(); }
 
     Level* level() const { return scene ? scene->getCurrentLevel() : nullptr; }
-    HookGun* gun() const {
-        Level* l = level();
-        SpaceShip* ship = l ? l->getSpaceship() : nullptr;
-        return ship ? ship->getHookGun() : nullptr;
-    }
+    HookGun* gun() const { return zvbench::GameStage::gunOf(scene); }
 
     int segments() const { return gun() && gun()->getRope() ? gun()->getRope()->getSegmentCount() : 0; }
     int bodies() const { return scene->getWorld()->getB2World()->GetBodyCount(); }
@@ -176,9 +139,6 @@ public:
     }
 
     GameScene* scene = nullptr;
-
-private:
-    std::string mapPath;
 };
 
 // The world's step with every element's own step: what the game's main loop calls once a frame.

@@ -186,8 +186,7 @@ std::string mapXml(int64_t hazards) {
 }
 
 void frames(int n, platform::RenderDevice* device = nullptr) {
-    for (int i = 0; i < n; ++i)
-        platform::Director::getInstance()->mainLoop(device);
+    zvbench::GameStage::frames(n, device);
 }
 
 // The level in play with the rope fully out and (unless asked otherwise) every beam live, from the
@@ -197,49 +196,19 @@ class HazardLevel {
     zvbench::GameStage stage;
 
 public:
-    explicit HazardLevel(int64_t hazards) : hazards(hazards) {
-        platform::Director* director = platform::Director::getInstance();
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-
-        mapPath = (std::filesystem::temp_directory_path() /
-                   ("zv_hazards_bench_" + std::to_string(::getpid()) + ".tmx"))
-                      .string();
-        files.writeStringToFile(mapXml(hazards), mapPath);
-
-        scene = GameScene::scene();
-        if (!scene) return;
-        LevelManager::setCurrentLevel(-1);
-        scene->getLevelManager()->loadLevel(
-            new Level(0, mapPath, scene->getWorld(), scene->getScoreMechanism()));
-        director->runWithScene(scene);
-        frames(1);
-        // As the player's first tap does.
-        if (StartGameLayer* prompt = scene->getStartGameLayer()) prompt->startGame();
-        if (!gun()) return;
-
-        // Straight up with the low threshold: a segment a step up to the full rope.
-        gun()->minForce();
-        gun()->shoot(b2Vec2(0.0f, 1.0f), 6.0f);
-        for (int i = 0; i < 300 && gun()->getSegmentCount() <= HookGun::SEGMENT_LIMIT; ++i)
-            frames(1);
+    explicit HazardLevel(int64_t hazards)
+        : scene(stage.playWithFullRope(mapXml(hazards), "zv_hazards_bench")), hazards(hazards) {
         // The beams' charge is long over, the astronauts have come to rest on their rocks, and
         // every vector the frame uses has grown to its size.
         frames(180);
     }
 
-    ~HazardLevel() {
-        GameScene::resetGameScene();
-        std::remove(mapPath.c_str());
-    }
+    ~HazardLevel() { GameScene::resetGameScene(); }
     HazardLevel(const HazardLevel&) = delete;
     HazardLevel& operator=(const HazardLevel&) = delete;
 
     Level* level() const { return scene ? scene->getCurrentLevel() : nullptr; }
-    HookGun* gun() const {
-        Level* l = level();
-        SpaceShip* ship = l ? l->getSpaceship() : nullptr;
-        return ship ? ship->getHookGun() : nullptr;
-    }
+    HookGun* gun() const { return zvbench::GameStage::gunOf(scene); }
     KORVELAB3::PhWorld* world() const { return scene->getWorld(); }
 
     std::vector<LaserWall*> beams() const {

@@ -124,7 +124,7 @@ void Level::loadLevel() {
 
     createBackground(world->getLayer());
 
-    // The hazards' layers join here, in their places of the order.
+    // Built, then put into the world, in this order: the lasers last, as they aim at one another.
     loadSatellites();
     loadAsteroids();
     loadAstronauts();

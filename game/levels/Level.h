@@ -51,8 +51,8 @@ class SpaceShip;
 //
 // What cannot be built is left out and the rest plays: a missing layer or tile adds nothing, a
 // missing "spaceship" object still gives a ship at the defaults, a file that is not a map gives a
-// level of the default ship alone, and an object whose body definition does not load gives no
-// element at all.
+// level of the default ship alone (never cleared: nobody to rescue is no win), and an object whose
+// body definition does not load gives no element at all.
 //
 // The level holds one reference to every element it creates, whatever list the element later
 // leaves, and on destruction takes each out of the physics world and releases it; it must go
