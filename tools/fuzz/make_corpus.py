@@ -1,5 +1,5 @@
 """Seeds for tmx_fuzzer: each fixture map, with the .tsx and .tx files it names appended after a
-NUL byte each, as the fuzzer splits its input (see TMXFuzzer.cpp).
+NUL byte each, as the fuzzer splits its input (see tmx_fuzzer.cpp).
 
     python3 tools/fuzz/make_corpus.py OUTPUT_DIR
 """
