@@ -15,6 +15,18 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// Absolute and lexically normal, without following symlinks.
+fs::path lexicalAbsolute(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return (ec ? fs::path(path) : absolute).lexically_normal();
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+    const fs::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 bool isRegularFile(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -52,6 +64,36 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     // A name relative to the data root (or the working folder when no root is set).
     std::string candidate = _dataRoot + filename;
     return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileUtils::isConfinedName(const std::string& written, std::string& why) {
+    if (isAbsolutePath(written)) {
+        why = "absolute path \"" + written + "\" is not allowed in data files";
+        return false;
+    }
+    const fs::path normal = fs::path(written).lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") {
+        why = "path \"" + written + "\" leaves the data folder";
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::confinedPath(const std::string& fromDir, const std::string& written,
+                                    const std::vector<std::string>& extraRoots, std::string& why) const {
+    const fs::path joined = isAbsolutePath(written) ? fs::path(written) : fs::path(fromDir) / written;
+    const fs::path candidate = lexicalAbsolute(joined.string());
+    std::vector<std::string> roots = extraRoots;
+    if (!_dataRoot.empty()) roots.push_back(_dataRoot);
+    for (const std::string& path : _searchPaths)
+        roots.push_back(resolveSearchPath(path));
+    for (const std::string& root : roots) {
+        if (!root.empty() && isInside(candidate, lexicalAbsolute(root)))
+            return joined.lexically_normal().string();
+    }
+    why = std::string(isAbsolutePath(written) ? "absolute path" : "path") + " \"" + written +
+          "\" leaves the data folder";
+    return "";
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {

@@ -32,6 +32,18 @@ public:
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return _writablePath; }
 
+    // Data files may only name files inside the game's own folders. Both checks judge the path as
+    // written, lexically: packaged data may be symlinked from anywhere.
+    //
+    // A name looked up through the search paths (a body definition, a catalogue's map): refused,
+    // with the reason in `why`, when it is absolute or climbs out of its folder with "..".
+    static bool isConfinedName(const std::string& written, std::string& why);
+    // A path written relative to `fromDir`, the folder of the file that names it (a tileset's
+    // picture, a font's page). Returns the joined path when it stays inside the data root, a search
+    // path or one of `extraRoots` (a map's own folder), else "" with the reason in `why`.
+    std::string confinedPath(const std::string& fromDir, const std::string& written,
+                             const std::vector<std::string>& extraRoots, std::string& why) const;
+
     static bool createDirectories(const std::string& dir);
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 

@@ -22,19 +22,20 @@ State& state() {
 
 const char* levelName(Level level) {
     switch (level) {
-        case Level::Error: return "error";
-        case Level::Warning: return "warning";
-        case Level::Info: return "info";
+        case Level::Error:
+            return "error";
+        case Level::Warning:
+            return "warning";
+        case Level::Info:
+            return "info";
     }
     return "info";
 }
 
 void report(Level level, std::string_view where, std::string_view message) {
     State& s = state();
-    if (level == Level::Info && !s.verbose)
-        return;
-    if (!s.seen.emplace(level, std::string(where), std::string(message)).second)
-        return;
+    if (level == Level::Info && !s.verbose) return;
+    if (!s.seen.emplace(level, std::string(where), std::string(message)).second) return;
     if (level == Level::Warning)
         ++s.warnings;
     else if (level == Level::Error)
@@ -54,9 +55,15 @@ std::string withLine(std::string_view file, int line) {
 
 }  // namespace
 
-void error(std::string_view where, std::string_view message) { report(Level::Error, where, message); }
-void warning(std::string_view where, std::string_view message) { report(Level::Warning, where, message); }
-void info(std::string_view where, std::string_view message) { report(Level::Info, where, message); }
+void error(std::string_view where, std::string_view message) {
+    report(Level::Error, where, message);
+}
+void warning(std::string_view where, std::string_view message) {
+    report(Level::Warning, where, message);
+}
+void info(std::string_view where, std::string_view message) {
+    report(Level::Info, where, message);
+}
 void warning(std::string_view file, int line, std::string_view message) {
     report(Level::Warning, withLine(file, line), message);
 }
@@ -64,10 +71,18 @@ void error(std::string_view file, int line, std::string_view message) {
     report(Level::Error, withLine(file, line), message);
 }
 
-void setVerbose(bool verbose) { state().verbose = verbose; }
-bool verbose() { return state().verbose; }
-int warningCount() { return state().warnings; }
-int errorCount() { return state().errors; }
+void setVerbose(bool verbose) {
+    state().verbose = verbose;
+}
+bool verbose() {
+    return state().verbose;
+}
+int warningCount() {
+    return state().warnings;
+}
+int errorCount() {
+    return state().errors;
+}
 
 std::string format(const Entry& entry) {
     std::string line = "zentovale: ";
@@ -119,8 +134,7 @@ bool Capture::has(std::initializer_list<std::string_view> pieces) const {
         bool all = true;
         for (std::string_view piece : pieces)
             all = all && line.find(piece) != std::string::npos;
-        if (all)
-            return true;
+        if (all) return true;
     }
     return false;
 }

@@ -65,3 +65,50 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedWithATrailingSlash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileUtilsConfinement, NamesThroughTheSearchPathsStayInTheirFolders) {
+    struct Case {
+        const char* written;
+        bool allowed;
+    } cases[] = {
+        {"astronaut_body.xml", true}, {"bodies/a/../b.xml", true}, {"../meta/levels.xml", false},
+        {"a/../../b.xml", false},     {"/etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(platform::FileUtils::isConfinedName(c.written, why), c.allowed) << c.written;
+        EXPECT_EQ(why.empty(), c.allowed) << c.written;
+    }
+}
+
+TEST_F(FileUtilsTest, WrittenPathsStayInsideTheDataRootOrTheGivenRoots) {
+    const std::string levels = (root / "data/resources/levels").string();
+    const std::string elsewhere = (root / "maps").string();
+    struct Case {
+        std::string from;
+        std::string written;
+        std::vector<std::string> extra;
+        bool allowed;
+    } cases[] = {
+        {levels, "tiles.png", {}, true},
+        {levels, "../images-sd/both.png", {}, true},
+        {levels, "../../../save/../elsewhere.png", {}, false},
+        {levels, "/etc/passwd", {}, false},
+        {levels, (root / "data/resources/images-sd/both.png").string(), {}, true},
+        {elsewhere + "/tilesets", "../tiles.png", {elsewhere}, true},
+        {elsewhere + "/tilesets", "../../tiles.png", {elsewhere}, false},
+        {elsewhere, "tiles.png", {}, false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const std::string path = files().confinedPath(c.from, c.written, c.extra, why);
+        EXPECT_EQ(!path.empty(), c.allowed) << c.from << " + " << c.written;
+        if (!c.allowed) {
+            EXPECT_NE(why.find("leaves the data folder"), std::string::npos) << why;
+        }
+    }
+}
+
+}  // namespace

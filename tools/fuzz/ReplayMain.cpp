@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (fs::is_directory(argv[i], ec)) {
             for (const fs::directory_entry& entry : fs::directory_iterator(argv[i], ec))
-                if (entry.is_regular_file())
-                    inputs.push_back(entry.path());
+                if (entry.is_regular_file()) inputs.push_back(entry.path());
         } else if (fs::is_regular_file(argv[i], ec)) {
             inputs.emplace_back(argv[i]);
         } else {
