@@ -1,6 +1,9 @@
 #include "app/FirstScene.h"
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/services/ResourceManager.h"
 #include "framework/services/SoundManager.h"
@@ -27,7 +30,9 @@
 #include "game/scenes/VolumeControlScene.h"
 #include "game/tutorial/TutorialManager.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
+#include "platform/formats/TMXMapInfo.h"
 #include "platform/render/Texture2D.h"
 
 namespace ZENTOVALE {
@@ -74,9 +79,43 @@ private:
     platform::PixelFormat saved;
 };
 
+// The engine's map reader on `path`: "" when it reads the map, else why not ("FILE:LINE: what").
+// When the map fails, its reason goes into the one line that refuses the launch; when it reads,
+// the reader's lines are passed on (the level's own load of the same map does not repeat them).
+std::string mapReadError(const std::string& path) {
+    platform::log::Hold hold;
+    platform::TMXMapInfo info;
+    if (!info.initWithTMXFile(path))
+        return info.getError().empty() ? path + ": not a Tiled map" : info.getError();
+    hold.release();
+    return "";
+}
+
+// Why `mapFile` cannot be played, as "--map PATH: what"; "" when it can. A level built from
+// anything but a map would be empty and could never end.
+std::string mapFault(const std::string& mapFile) {
+    namespace fs = std::filesystem;
+    // A path is judged where it points; only a regular file is found through the search paths.
+    const platform::FileUtils& files = platform::FileUtils::getInstance();
+    const std::string path = files.isAbsolutePath(mapFile) ? mapFile : files.fullPathForFilename(mapFile);
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    const std::string option = "--map ";
+    if (path.empty() || !fs::exists(status))
+        return option + mapFile + ": no such file, here or in the data's levels";
+    if (fs::is_directory(status)) return option + path + ": a folder, not a map";
+    if (!fs::is_regular_file(status)) return option + path + ": not a regular file";
+    const std::string unread = mapReadError(path);
+    return unread.empty() ? "" : option + unread;
+}
+
 }  // namespace
 
-platform::Scene* mapScene(const std::string& mapFile) {
+platform::Scene* mapScene(const std::string& mapFile, std::string& error) {
+    if (std::string fault = mapFault(mapFile); !fault.empty()) {
+        error = std::move(fault);
+        return nullptr;
+    }
     loadWorldPictures(0);
     GameScene* scene = GameScene::scene();
     if (!scene) return nullptr;

@@ -18,7 +18,9 @@ namespace ZENTOVALE {
 // one; a level whose map is not in the data is refused.
 platform::Scene* levelScene(int levelId, std::string& error);
 // A game scene playing one map as a loose level outside the catalogue; it shows the first world.
-platform::Scene* mapScene(const std::string& mapFile);
+// `mapFile` is a path or a bare name for the search paths; a file that is missing, not a regular
+// file or not a map the engine reads is refused.
+platform::Scene* mapScene(const std::string& mapFile, std::string& error);
 // The tutorial, as the main menu's tutorial button opens it (its end leads back to the menu).
 platform::Scene* tutorialScene();
 // One front-end scene as the navigation would show it: the packages of the loading screen that

@@ -10,6 +10,7 @@
 #include "game/play/SpaceShip.h"
 #include "game/progress/GameData.h"
 #include "game/tutorial/TutorialLayer.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
@@ -133,14 +134,16 @@ std::string sceneName(platform::Scene* scene) {
 std::string describeOutcome() {
     platform::Director* director = platform::Director::getInstance();
     platform::Scene* scene = director->getRunningScene();
+    // The progress as the save file holds it: what a cleared level adds shows here. Read first,
+    // so that the warnings count what reading it said.
+    const size_t savedResults = GameData::loadGame().size();
+    const int batteryPoints = GameData::getTotalBatteryPoints();
     std::ostringstream out;
-    out << "{\"frames\":" << director->getTotalFrames()  //
-        << ",\"scene\":" << quoted(sceneName(scene))     //
-        << ",\"missing_pictures\":"
-        << platform::TextureCache::getInstance().getMissingCount()
-        // The progress as the save file holds it: what a cleared level adds shows here.
-        << ",\"saved_results\":" << GameData::loadGame().size()  //
-        << ",\"battery_points\":" << GameData::getTotalBatteryPoints();
+    out << "{\"frames\":" << director->getTotalFrames() << ",\"scene\":" << quoted(sceneName(scene))
+        << ",\"missing_pictures\":" << platform::TextureCache::getInstance().getMissingCount()
+        << ",\"warnings\":" << platform::log::warningCount()
+        << ",\"save_failed\":" << (GameData::saveFailed() ? "true" : "false")
+        << ",\"saved_results\":" << savedResults << ",\"battery_points\":" << batteryPoints;
     describeGame(out);
     out << "}";
     return out.str();

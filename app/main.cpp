@@ -2,12 +2,14 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "platform/base/Log.h"
 
 int main(int argc, char** argv) {
     ZENTOVALE::CommandLine options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "zentovale: %s\n%s", error.c_str(), ZENTOVALE::CommandLine::usage());
+        // One line: the whole usage would bury it.
+        platform::log::error("", error + "; " + ZENTOVALE::CommandLine::HELP_HINT);
         return 2;
     }
     if (options.help) {

@@ -144,6 +144,11 @@ inline constexpr const char* OBELIXPROB_CYR_2_FNT = "obelixprob_cyr_2.fnt";
 
 // --- Level maps -----------------------------------------------------------------------------------
 inline constexpr const char* LEVEL_TUTORIAL_TMX = "level_tutorial.tmx";
+// The maps of resources/levels that the catalogue does not name: the tutorial's, and the demos that
+// --map plays. The data check takes any other map there for a stray one.
+inline constexpr const char* LOOSE_MAPS[] = {
+    LEVEL_TUTORIAL_TMX, "demo.tmx", "demo_aliens.tmx", "demo_asteroids.tmx", "demo_lasers.tmx",
+};
 // Formatted with the level id (index + 1), by the progress queries; levels.xml names the maps play loads.
 inline constexpr const char* LEVEL_MAP_FORMAT = "level%d.tmx";
 std::string levelMap(int levelId);

@@ -5,36 +5,19 @@
 #include <vector>
 
 #include <box2d/box2d.h>
-#include <tinyxml2.h>
 
+#include "framework/formats/BodyDefinitionData.h"
 #include "framework/physics/PhElementDef.h"
 
 namespace KORVELAB3 {
 
-// Reads physics-definition files and keeps each definition by file name for the rest of the run.
+// Reads physics-definition files (see framework/formats/BodyDefinitionData.h for the format) and
+// keeps each definition by file name for the rest of the run.
 //
-//   <anything>
-//     <image>ship.png</image>                                    optional
-//     <phbody restitution="0" density="1" fixrotation="false" friction="true"
-//             filtergroup="0" bodytype="2">
-//       <fixtures imageshape="false" scalex="1" scaley="1" fixx="0" fixy="0">
-//         <fixture shapetype="2">                                0 circle, 2 polygon, 4 box
-//           <radius value="16"/>                                 circle: points, times scalex
-//           <box width="16" height="8" centerx="0" centery="0"/> box: half extents in points
-//           <points><p x="0" y="0"/>...</points>                 polygon: scale * x + fix, metres
-//         </fixture>
-//       </fixtures>
-//     </phbody>
-//   </anything>
-//
-// `friction` is read as a boolean (friction 1 or 0). The first fixture's shape type decides the
-// whole file: one circle or one box from the first fixture, or one polygon per fixture (or, with
-// imageshape, one box the size of the image file).
-//
-// A file that cannot be read or parsed, lacks phbody, fixtures or a fixture, has an unknown body
-// type, a negative or non-finite value where Box2D needs a sane one, or any shape Box2D would
-// reject (see PhShapeCheck), gives no definition; so does imageshape with an image that is not a
-// file. The null result is remembered like a definition.
+// A file that cannot be read or parsed, breaks a rule of the format, or whose shapes Box2D would
+// reject (see PhShapeCheck), gives no definition; so does imageshape with a picture that is not a
+// file, and a name that is absolute or leaves the data folder. Each reason is logged, against the
+// file and the line, once: the null result is remembered like a definition.
 class PhElementDefManager {
 public:
     static PhElementDefManager* getManager();
@@ -44,16 +27,21 @@ public:
     void loadPhElementDef(std::string name);
     void addPhElementDef(std::string name, PhElementDef* definition);
 
-    // Shape builders for the file format; null (or an empty list) when the data is not a shape
-    // Box2D accepts. The caller takes the shapes.
-    b2Shape* createBoxShape(tinyxml2::XMLElement* fixture);
-    b2Shape* createBoxSpriteShape(std::string imageFile);
-    b2Shape* createCircleShape(tinyxml2::XMLElement* fixtures);
-    std::vector<b2Shape*> createPolygonShape(tinyxml2::XMLElement* fixtures);
+    // The Box2D shapes of a parsed file, its material copied: null (with the reasons in
+    // `problems`) when the image box's picture is missing or a shape would stop Box2D. The caller
+    // takes the definition.
+    static PhElementDef* buildDefinition(const BodyDefinitionData& data,
+                                         std::vector<platform::FormatProblem>& problems);
+
+    // Shape builders for checked shape data (see BodyShapeData); the caller takes the shape.
+    static b2Shape* createBoxShape(const BodyShapeData& box);
+    static b2Shape* createCircleShape(const BodyShapeData& circle);
+    static b2Shape* createPolygonShape(const BodyShapeData& polygon);
+    // A box the size of the picture, which must be a file of its own; null with the reason.
+    static b2Shape* createBoxSpriteShape(const std::string& imageFile, std::string& why);
 
 private:
     PhElementDefManager() = default;
-    PhElementDef* buildDefinition(tinyxml2::XMLElement* root);
 
     std::map<std::string, PhElementDef*> _definitions;
 };

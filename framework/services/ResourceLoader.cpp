@@ -1,12 +1,12 @@
 #include "framework/services/ResourceLoader.h"
 
-#include <cstring>
 #include <deque>
 #include <memory>
 
 #include "framework/services/ResourceManager.h"
 #include "framework/services/ResourcePackage.h"
 #include "framework/services/XmlData.h"
+#include "platform/base/FileUtils.h"
 
 namespace KORVELAB3 {
 
@@ -24,39 +24,37 @@ std::deque<std::unique_ptr<ResourceItem>>& keptItems() {
     return kept;
 }
 
-std::string textAttribute(const tinyxml2::XMLElement* element, const char* name) {
-    const char* value = element->Attribute(name);
-    return value ? std::string(value) : std::string();
-}
-
-bool isNamed(const tinyxml2::XMLElement* element, const char* name) {
-    return std::strcmp(element->Name(), name) == 0;
-}
-
 }  // namespace
 
 void ResourceLoader::loadResources(const std::string& fileName) {
-    XmlData catalogue;
-    if (catalogue.loadXml(fileName, "r") != 0) return;
-    loadResources(&catalogue, "");
+    XmlData xml;
+    if (xml.loadXml(fileName, "r") != 0) return;  // XmlData said why
+    ResourceCatalogueData catalogue;
+    std::vector<platform::FormatProblem> problems;
+    const bool read = readResourceCatalogue(xml.getDocument()->RootElement(), catalogue, problems);
+    findMissingFiles(catalogue, problems);
+    platform::logProblems(xml.getPath(), problems);
+    if (read) loadResources(catalogue, "");
 }
 
-void ResourceLoader::loadResources(XmlData* catalogue, const std::string& packageId) {
-    if (!catalogue) return;
-    tinyxml2::XMLElement* root = catalogue->getDocument()->RootElement();
-    if (!root) return;
-    ResourceManager* manager = ResourceManager::getManager();
+void ResourceLoader::loadResources(XmlData* xml, const std::string& packageId) {
+    if (!xml) return;
+    ResourceCatalogueData catalogue;
+    std::vector<platform::FormatProblem> problems;  // reported when the file was first read
+    if (readResourceCatalogue(xml->getDocument()->RootElement(), catalogue, problems))
+        loadResources(catalogue, packageId);
+}
 
+void ResourceLoader::loadResources(const ResourceCatalogueData& catalogue, const std::string& packageId) {
+    ResourceManager* manager = ResourceManager::getManager();
     if (packageId.empty()) {
-        for (tinyxml2::XMLElement* element = root->FirstChildElement("package"); element;
-             element = element->NextSiblingElement("package")) {
-            ResourcePackage* package = prepareResourcePackage(element);
-            for (tinyxml2::XMLElement* child = element->FirstChildElement(); child;
-                 child = child->NextSiblingElement()) {
-                if (isNamed(child, "resource")) {
-                    loadResource(child, package);
-                } else if (isNamed(child, "packageRef")) {
-                    loadPackageRef(child, package, catalogue);
+        for (const CataloguePackage& declared : catalogue.packages) {
+            ResourcePackage* package = prepareResourcePackage(declared);
+            for (const CatalogueEntry& entry : declared.entries) {
+                if (entry.kind == CatalogueEntry::Kind::RESOURCE) {
+                    loadResource(entry, package);
+                } else if (entry.kind == CatalogueEntry::Kind::PACKAGE_REF) {
+                    loadPackageRef(entry, package, catalogue);
                 }
             }
             manager->addResourcePackage(package);
@@ -65,45 +63,58 @@ void ResourceLoader::loadResources(XmlData* catalogue, const std::string& packag
     }
 
     if (manager->getResourcePackage(packageId)) return;
-    for (tinyxml2::XMLElement* element = root->FirstChildElement("package"); element;
-         element = element->NextSiblingElement("package")) {
-        if (textAttribute(element, "id") != packageId) continue;
-        ResourcePackage* package = prepareResourcePackage(element);
-        // Read flat: a reference inside a referenced package is not followed, so cycles end here.
-        for (tinyxml2::XMLElement* child = element->FirstChildElement(); child;
-             child = child->NextSiblingElement()) {
-            loadResource(child, package);
-        }
-        manager->addResourcePackage(package);
-        return;
-    }
+    const CataloguePackage* declared = catalogue.find(packageId);
+    if (!declared) return;
+    ResourcePackage* package = prepareResourcePackage(*declared);
+    // Read flat: a reference inside a referenced package is not followed, so cycles end here.
+    for (const CatalogueEntry& entry : declared->entries)
+        loadResource(entry, package);
+    manager->addResourcePackage(package);
 }
 
-ResourcePackage* ResourceLoader::prepareResourcePackage(tinyxml2::XMLElement* element) {
-    keptPackages().push_back(std::make_unique<ResourcePackage>(textAttribute(element, "id"),
-                                                               textAttribute(element, "description")));
+ResourcePackage* ResourceLoader::prepareResourcePackage(const CataloguePackage& declared) {
+    keptPackages().push_back(std::make_unique<ResourcePackage>(declared.id, declared.description));
     return keptPackages().back().get();
 }
 
-ResourceItem* ResourceLoader::loadResource(tinyxml2::XMLElement* element, ResourcePackage* package) {
-    int type = 0;
-    if (element->QueryIntAttribute("type", &type) != tinyxml2::XML_SUCCESS) type = 0;
-    keptItems().push_back(std::make_unique<ResourceItem>(type, textAttribute(element, "name")));
+ResourceItem* ResourceLoader::loadResource(const CatalogueEntry& entry, ResourcePackage* package) {
+    keptItems().push_back(std::make_unique<ResourceItem>(entry.type, entry.name));
     ResourceItem* item = keptItems().back().get();
     if (package) package->addResource(item);
     return item;
 }
 
-void ResourceLoader::loadPackageRef(tinyxml2::XMLElement* element, ResourcePackage* package,
-                                    XmlData* catalogue) {
-    const std::string name = textAttribute(element, "name");
+void ResourceLoader::loadPackageRef(const CatalogueEntry& entry, ResourcePackage* package,
+                                    const ResourceCatalogueData& catalogue) {
     // An empty id would mean "the whole catalogue" and walk back into this very reference.
-    if (name.empty()) return;
-    loadResources(catalogue, name);
-    ResourcePackage* referenced = ResourceManager::getManager()->getResourcePackage(name);
+    if (entry.name.empty()) return;
+    loadResources(catalogue, entry.name);
+    ResourcePackage* referenced = ResourceManager::getManager()->getResourcePackage(entry.name);
     if (!referenced || !package) return;
     for (ResourceItem* item : referenced->getResources()) {
         package->addResource(item);
+    }
+}
+
+void ResourceLoader::findMissingFiles(const ResourceCatalogueData& catalogue,
+                                      std::vector<platform::FormatProblem>& problems) {
+    const platform::FileUtils& files = platform::FileUtils::getInstance();
+    for (const CataloguePackage& package : catalogue.packages) {
+        const std::string where = "package \"" + package.id + "\": ";
+        for (const CatalogueEntry& entry : package.entries) {
+            if (entry.kind != CatalogueEntry::Kind::RESOURCE || entry.name.empty()) continue;
+            if (entry.type == ResourceItem::TEXTURE) {
+                if (!files.isFileExist(entry.name))
+                    problems.push_back({entry.line, where + "picture \"" + entry.name + "\" not found"});
+            } else if (entry.type == ResourceItem::SPRITE_SHEET) {
+                for (const char* extension : {".png", ".plist"}) {
+                    if (!files.isFileExist(entry.name + extension)) {
+                        problems.push_back({entry.line, where + "sprite sheet \"" + entry.name +
+                                                            "\": " + entry.name + extension + " not found"});
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/services/ResourceLoader.h"
 #include "framework/services/ResourcePackage.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
 
@@ -53,8 +54,14 @@ void ResourceManager::beginRequest(int total) {
     ++_request;
 }
 
-void ResourceManager::loadResourcePackage(const std::string& id) {
+ResourcePackage* ResourceManager::requestedPackage(const std::string& id) {
     ResourcePackage* package = getResourcePackage(id);
+    if (!package) platform::log::warning("resources.xml", "no package \"" + id + "\" to load");
+    return package;
+}
+
+void ResourceManager::loadResourcePackage(const std::string& id) {
+    ResourcePackage* package = requestedPackage(id);
     beginRequest(package ? package->getNumFiles() : 0);
     const unsigned request = _request;
     if (package) loadResourcePackage(package, 0);
@@ -64,7 +71,7 @@ void ResourceManager::loadResourcePackage(const std::string& id) {
 void ResourceManager::loadResourcePackages(const std::vector<std::string>& ids) {
     int total = 0;
     for (const std::string& id : ids) {
-        if (ResourcePackage* package = getResourcePackage(id)) total += package->getNumFiles();
+        if (ResourcePackage* package = requestedPackage(id)) total += package->getNumFiles();
     }
     beginRequest(total);
     const unsigned request = _request;
@@ -76,7 +83,7 @@ void ResourceManager::loadResourcePackages(const std::vector<std::string>& ids) 
 }
 
 void ResourceManager::loadResourcePackageNow(const std::string& id) {
-    ResourcePackage* package = getResourcePackage(id);
+    ResourcePackage* package = requestedPackage(id);
     if (!package) return;
     platform::TextureCache& textures = platform::TextureCache::getInstance();
     for (ResourceItem* item : package->getResources()) {

@@ -56,6 +56,7 @@ public:
         setPerResourceLoadedListener(target, memberCallback(target, callback));
     }
 
+    // A package the catalogue does not declare loads nothing, with a warning (once per id).
     void loadResourcePackage(const std::string& id);
     // One request for all of them: the total is the sum of their items.
     void loadResourcePackages(const std::vector<std::string>& ids);
@@ -98,6 +99,8 @@ private:
 
     void beginRequest(int total);
     void completeIfDone();
+    // The package a scene asks for by id; null, and a warning, when the catalogue has none.
+    ResourcePackage* requestedPackage(const std::string& id);
 
     bool _loading = false;
     Listener _loadListener;

@@ -1,5 +1,11 @@
 #include "framework/services/TiledMap.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "platform/base/Log.h"
 #include "platform/scene/TMXObjectGroup.h"
 
 namespace KORVELAB3 {
@@ -8,9 +14,24 @@ TiledMap* TiledMap::create() {
     return platform::makeAutoreleased<TiledMap>();
 }
 
+namespace {
+
+// A polygon point's coordinate as the map holds it, when it fits an int (truncated toward zero).
+bool coordinate(const platform::ValueMap& point, const char* key, int& out) {
+    const platform::Value& value = platform::valueAt(point, key);
+    const double v = value.asDouble();
+    if (value.isNull() || !std::isfinite(v) || std::fabs(v) >= 2147483648.0) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
 int TiledMap::invertY(int y) const {
     const float height = getMapSize().height * getTileSize().height;
-    return static_cast<int>(height) - y;
+    const double whole = std::isfinite(height) ? std::trunc(static_cast<double>(height)) : 0.0;
+    return static_cast<int>(
+        std::clamp(whole - y, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 platform::ValueMap TiledMap::getObject(const char* layer, const char* name) const {
@@ -29,10 +50,16 @@ std::vector<platform::Vec2> TiledMap::loadPolygon(platform::ValueMap object) con
     std::vector<platform::Vec2> vertices;
     const platform::ValueVector& points = platform::valueAt(object, "points").asValueVector();
     vertices.reserve(points.size());
-    for (const platform::Value& point : points) {
-        const platform::ValueMap& xy = point.asValueMap();
-        const int x = platform::valueAt(xy, "x").asInt();
-        const int y = platform::valueAt(xy, "y").asInt();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const platform::ValueMap& xy = points[i].asValueMap();
+        int x = 0, y = 0;
+        if (!coordinate(xy, "x", x) || !coordinate(xy, "y", y)) {
+            platform::log::warning(getTMXFile().empty() ? "map" : getTMXFile(),
+                                   "object \"" + platform::valueAt(object, "name").asString() +
+                                       "\": polygon point " + std::to_string(i + 1) +
+                                       " is not a pair of numbers within range; left out");
+            continue;
+        }
         vertices.emplace_back(static_cast<float>(x), static_cast<float>(invertY(y)));
     }
     return vertices;

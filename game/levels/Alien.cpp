@@ -151,6 +151,7 @@ void Alien::step() {
 }
 
 void Alien::settlePath() {
+    if (_pathSettled) return;
     _pathSettled = true;
     struct Stop {
         b2Vec2 position;

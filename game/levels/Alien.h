@@ -63,6 +63,10 @@ public:
     // less than 0).
     void addPositionMove(b2Vec2 position, float speed, float pause);
 
+    // Settles the path now rather than before the first leg (see above), so that a path that is no
+    // path shows at once; once settled it stays.
+    void settlePath();
+
     // Once the alien is in the world: the field, its look and the animations.
     void initAlien();
     void step() override;
@@ -99,7 +103,6 @@ public:
 
 private:
     bool worldAlive() const;
-    void settlePath();
     void keepCourse();
     void setCourse(b2Vec2 velocity);
     platform::Sprite* addOverlay(const char* frame);

@@ -1,4 +1,7 @@
 #include "game/play/Astronaut.h"
+
+#include <algorithm>
+
 #include "game/GameFiles.h"
 
 #include "framework/physics/GameMath.h"
@@ -71,6 +74,7 @@ b2RevoluteJoint* Astronaut::getNeck() {
 }
 
 void Astronaut::setOxygen(int seconds) {
+    seconds = std::clamp(seconds, 0, MAX_OXYGEN_SECONDS);
     _oxygen = _fullOxygen = seconds * STEPS_PER_SECOND;
     if (seconds != 0) _oxygenEnabled = true;
 }

@@ -36,6 +36,8 @@ public:
     static constexpr int JOLT_INTERVAL = 30;
     static constexpr float JOLT_SPEED = 10.0f;  // metres per second of velocity change
     static constexpr float NECK_LIMIT = 0.174533f;
+    // The most oxygen an astronaut takes: a day, far beyond any level.
+    static constexpr int MAX_OXYGEN_SECONDS = 86400;
 
     // Creates the body and head from "astronaut_body.xml" and "astronaut_head.xml". If either
     // definition does not load, both parts are null: such an astronaut is not placed.
@@ -44,7 +46,8 @@ public:
 
     bool hasParts() const { return _body && _head; }
 
-    // Seconds of oxygen; 0 leaves the supply off (the astronaut never suffocates).
+    // Seconds of oxygen; 0 leaves the supply off (the astronaut never suffocates). Below 0 is read as
+    // 0 and more than MAX_OXYGEN_SECONDS as that.
     void setOxygen(int seconds);
     int getOxygen() const { return _oxygen; }
     int getFullOxygen() const { return _fullOxygen; }

@@ -6,19 +6,21 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string>
 
 #include <tinyxml2.h>
 
 #include "framework/services/TiledMap.h"
 #include "game/GameFiles.h"
+#include "game/formats/SaveFileData.h"
 #include "game/levels/LevelData.h"
 #include "game/progress/WorldData.h"
 #include "game/progress/WorldDataManager.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
+#include "platform/formats/FormatProblem.h"
 
 namespace ZENTOVALE {
 
@@ -38,6 +40,15 @@ const char* const kVersion = "1.0";
 const char* const kTempSuffix = ".tmp";
 const char* const kBrokenSuffix = ".broken";
 constexpr int kMaxKeptAside = 1000;
+// Far above any real progress: a bigger file is not read, so as not to take the memory.
+constexpr off_t kMaxSaveBytes = 16 * 1024 * 1024;
+// Set once a result or a fresh file could not be written in this run.
+bool writeFailed = false;
+const char* const kNotSaving = ": it is left as it is, and progress is not saved in this run";
+
+std::string reason() {
+    return std::strerror(errno);
+}
 
 std::string saveFolder() {
     const std::string& folder = platform::FileUtils::getInstance().getWritablePath();
@@ -81,21 +92,32 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 // The whole document, indented, replacing save.xml in one step: whatever happens, the folder holds
 // the old file or the new one, never a torn one. A failed write leaves the old file and no
-// temporary one.
-bool writeSaveFile(const XMLDocument& doc) {
+// temporary one, and says why in `why`.
+bool writeSaveFile(const XMLDocument& doc, std::string& why) {
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     const std::string path = saveFilePath();
     const std::string temp = path + kTempSuffix;
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        why = reason();
+        return false;
+    }
     bool ok = writeAll(fd, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
     if (ok) reachStep(GameData::WriteStep::TEMP_WRITTEN);
     ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    if (!ok) why = reason();
+    if (::close(fd) != 0 && ok) {
+        why = reason();
+        ok = false;
+    }
     if (ok) reachStep(GameData::WriteStep::TEMP_SYNCED);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        why = reason();
+        ok = false;
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -104,26 +126,38 @@ bool writeSaveFile(const XMLDocument& doc) {
     return true;
 }
 
+// Writes, or reports why not (once a write has failed, GameData::saveFailed says so).
+bool writeOrReport(const XMLDocument& doc, const std::string& lost) {
+    std::string why;
+    if (writeSaveFile(doc, why)) return true;
+    writeFailed = true;
+    platform::log::error(saveFilePath(), "cannot be written (" + why + "): " + lost);
+    return false;
+}
+
 // Moves a save.xml that does not parse to the first free "save.xml.broken", "save.xml.broken.1",
 // ... so that nothing the player had is lost and no earlier kept file is overwritten.
-bool keepAside(const std::string& path) {
+// Returns the name it is kept under, or "" with the reason in `why`.
+std::string keepAside(const std::string& path, std::string& why) {
     for (int n = 0; n < kMaxKeptAside; ++n) {
         const std::string target = path + kBrokenSuffix + (n > 0 ? "." + std::to_string(n) : "");
         // A hard link never replaces an existing name, where a rename would.
         if (::link(path.c_str(), target.c_str()) == 0) {
             ::unlink(path.c_str());
             syncFolder();
-            return true;
+            return target;
         }
         if (errno == EEXIST || pathExists(target)) continue;
         // A folder without hard links: a rename to the name just found free.
         if (::rename(path.c_str(), target.c_str()) == 0) {
             syncFolder();
-            return true;
+            return target;
         }
-        return false;
+        why = reason();
+        return "";
     }
-    return false;
+    why = "every name up to " + path + kBrokenSuffix + "." + std::to_string(kMaxKeptAside - 1) + " is taken";
+    return "";
 }
 
 void addVersion(XMLDocument& doc, XMLElement* root) {
@@ -141,48 +175,101 @@ void buildFreshDocument(XMLDocument& doc) {
     root->InsertEndChild(doc.NewElement("levels"));
 }
 
-enum class FileState { MISSING, BROKEN, LOADED };
+enum class FileState {
+    MISSING,     // no save file
+    UNREADABLE,  // there, but not a file that can be read: left alone, and nothing is written
+    BROKEN,      // read, but it does not parse
+    LOADED,
+};
 
-FileState readSaveFile(XMLDocument& doc) {
+// The file's text, or why it cannot be had.
+FileState readSaveText(std::string& text, std::string& why) {
     const std::string path = saveFilePath();
     if (!pathExists(path)) return FileState::MISSING;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FileState::BROKEN;
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return FileState::BROKEN;
-    return doc.Parse(data.data(), data.size()) == tinyxml2::XML_SUCCESS ? FileState::LOADED
-                                                                        : FileState::BROKEN;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = reason();
+        return FileState::UNREADABLE;
+    }
+    struct stat info {};
+    FileState state = FileState::LOADED;
+    if (::fstat(fd, &info) != 0) {
+        why = reason();
+        state = FileState::UNREADABLE;
+    } else if (!S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        state = FileState::UNREADABLE;
+    } else if (info.st_size > kMaxSaveBytes) {
+        why = "it is larger than " + std::to_string(kMaxSaveBytes / (1024 * 1024)) + " MiB";
+        state = FileState::UNREADABLE;
+    }
+    char buffer[65536];
+    while (state == FileState::LOADED) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            why = reason();
+            state = FileState::UNREADABLE;
+        } else if (text.size() + static_cast<size_t>(got) > static_cast<size_t>(kMaxSaveBytes)) {
+            why = "it is larger than " + std::to_string(kMaxSaveBytes / (1024 * 1024)) + " MiB";
+            state = FileState::UNREADABLE;
+        } else {
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return state;
+}
+
+// The file, read and parsed into both the plain results and the document a save edits. Each
+// problem is reported where it is met; `why` is the reason for UNREADABLE and BROKEN.
+FileState readSaveFile(XMLDocument& doc, SaveFileData& data, std::string& why) {
+    std::string text;
+    const FileState state = readSaveText(text, why);
+    if (state != FileState::LOADED) return state;
+    std::vector<platform::FormatProblem> problems;
+    if (!parseSaveFile(text, data, why, problems)) return FileState::BROKEN;
+    platform::logProblems(saveFilePath(), problems);
+    doc.Parse(text.data(), text.size());
+    return FileState::LOADED;
 }
 
 enum class Opened {
     NONE,    // no save file
     FILE,    // the file as it was
     FRESH,   // the file did not parse: it is kept aside and doc is the fresh file written in its place
-    LOCKED,  // the file did not parse and could not be moved: it must not be written over
+    LOCKED,  // a file that cannot be read, or did not parse and could not be moved: it must not be
+             // written over
 };
 
 // Where a broken file is first met, it is kept aside once and a fresh file started.
-Opened openSaveFile(XMLDocument& doc) {
-    switch (readSaveFile(doc)) {
+Opened openSaveFile(XMLDocument& doc, SaveFileData& data) {
+    std::string why;
+    switch (readSaveFile(doc, data, why)) {
         case FileState::LOADED:
             return Opened::FILE;
         case FileState::MISSING:
             return Opened::NONE;
+        case FileState::UNREADABLE:
+            platform::log::error(saveFilePath(), "cannot be read (" + why + ")" + kNotSaving);
+            return Opened::LOCKED;
         case FileState::BROKEN:
             break;
     }
-    if (!keepAside(saveFilePath())) return Opened::LOCKED;
+    std::string moveWhy;
+    const std::string kept = keepAside(saveFilePath(), moveWhy);
+    if (kept.empty()) {
+        platform::log::error(saveFilePath(), "does not parse (" + why + ") and cannot be moved aside (" +
+                                                 moveWhy + ")" + kNotSaving);
+        return Opened::LOCKED;
+    }
+    platform::log::warning(saveFilePath(),
+                           "does not parse (" + why + "); kept as " + kept + ", and progress starts afresh");
+    data = SaveFileData();
     buildFreshDocument(doc);
-    writeSaveFile(doc);
+    writeOrReport(doc, "progress is not saved");
     return Opened::FRESH;
-}
-
-int intText(const XMLElement* parent, const char* name, bool* found = nullptr) {
-    const XMLElement* child = parent->FirstChildElement(name);
-    int value = 0;
-    const bool ok = child && child->QueryIntText(&value) == tinyxml2::XML_SUCCESS;
-    if (found) *found = ok;
-    return ok ? value : 0;
 }
 
 int catalogueLevelCount() {
@@ -235,32 +322,28 @@ bool GameData::saveFileExist() {
 
 void GameData::createSaveFile() {
     XMLDocument doc;
-    if (openSaveFile(doc) != Opened::NONE) return;
+    SaveFileData data;
+    if (openSaveFile(doc, data) != Opened::NONE) return;
     buildFreshDocument(doc);
-    writeSaveFile(doc);
+    writeOrReport(doc, "progress is not saved");
 }
 
 float GameData::getSaveFileVersion() {
     XMLDocument doc;
-    if (readSaveFile(doc) != FileState::LOADED) return 0;
-    const XMLElement* root = doc.RootElement();
-    const XMLElement* version = root ? root->FirstChildElement("version") : nullptr;
-    float value = 0;
-    if (!version || version->QueryFloatAttribute("value", &value) != tinyxml2::XML_SUCCESS) return 0;
-    return value;
+    SaveFileData data;
+    std::string why;
+    return readSaveFile(doc, data, why) == FileState::LOADED ? data.version : 0;
 }
 
 std::vector<SaveData*> GameData::loadGame() {
     if (save.empty()) {
         XMLDocument doc;
-        const Opened opened = openSaveFile(doc);
-        const XMLElement* root = opened == Opened::FILE ? doc.RootElement() : nullptr;
-        const XMLElement* levels = root ? root->FirstChildElement("levels") : nullptr;
-        for (const XMLElement* level = levels ? levels->FirstChildElement("level") : nullptr; level;
-             level = level->NextSiblingElement("level")) {
-            auto result = std::make_unique<SaveData>(level->IntAttribute("id", 0));
-            result->setBattery(intText(level, "score"));
-            result->setTime(intText(level, "time"));
+        SaveFileData data;
+        openSaveFile(doc, data);
+        for (const SavedResult& stored : data.results) {
+            auto result = std::make_unique<SaveData>(stored.id);
+            result->setBattery(stored.battery);
+            result->setTime(stored.time);
             save.push_back(std::move(result));
         }
     }
@@ -274,8 +357,12 @@ std::vector<SaveData*> GameData::loadGame() {
 void GameData::saveGame(SaveData* result) {
     if (!result) return;
     XMLDocument doc;
-    const Opened opened = openSaveFile(doc);
+    SaveFileData data;
+    const Opened opened = openSaveFile(doc, data);
     if (opened == Opened::LOCKED) {
+        writeFailed = true;
+        platform::log::error(saveFilePath(), "the result of level " + std::to_string(result->getId()) +
+                                                 " is not saved: the file there cannot be replaced");
         clearCache();
         loadGame();
         return;
@@ -293,11 +380,12 @@ void GameData::saveGame(SaveData* result) {
     if (!levels) levels = root->InsertEndChild(doc.NewElement("levels"))->ToElement();
 
     const int id = result->getId();
-    int count = 0;
+    const int count = static_cast<int>(data.results.size());
     XMLElement* old = nullptr;
-    for (XMLElement* level = levels->FirstChildElement("level"); level;
+    int position = 0;
+    for (XMLElement* level = levels->FirstChildElement("level"); level && !old;
          level = level->NextSiblingElement("level")) {
-        if (++count == id) old = level;
+        if (++position == id) old = level;
     }
 
     // Results are read by position, so only the next level's result or a replay may go in.
@@ -306,16 +394,16 @@ void GameData::saveGame(SaveData* result) {
         if (!old) {
             levels->InsertEndChild(newLevelElement(doc, *result));
         } else {
-            bool timed = false;
-            const int oldTime = intText(old, "time", &timed);
+            const SavedResult& stored = data.results[static_cast<size_t>(id - 1)];
             // A result without a time of its own is beaten by any replay.
-            if (!timed || static_cast<float>(result->getTime()) < static_cast<float>(oldTime)) {
+            if (!stored.timed || static_cast<float>(result->getTime()) < static_cast<float>(stored.time)) {
                 levels->InsertAfterChild(old, newLevelElement(doc, *result));
                 levels->DeleteChild(old);
             }
         }
     }
-    if (accepted || opened != Opened::FILE) writeSaveFile(doc);
+    if (accepted || opened != Opened::FILE)
+        writeOrReport(doc, "the result of level " + std::to_string(id) + " is not saved");
 
     clearCache();
     loadGame();
@@ -323,6 +411,14 @@ void GameData::saveGame(SaveData* result) {
 
 void GameData::clearCache() {
     save.clear();
+}
+
+bool GameData::saveFailed() {
+    return writeFailed;
+}
+
+void GameData::forgetSaveFailure() {
+    writeFailed = false;
 }
 
 int GameData::getNumBatteries(WorldData* world, BatteryType grade) {
@@ -388,9 +484,12 @@ int GameData::getEndGameLevel() {
 }
 
 LevelInfoRetriever::LevelInfoRetriever(int levelIndex) {
+    if (const LevelData* level = WorldDataManager::getManager()->getLevelByIndex(levelIndex))
+        mapFile = level->getFile();
     platform::RefPtr<KORVELAB3::TiledMap> map(new KORVELAB3::TiledMap());
     map->release();  // the RefPtr's reference is the only one
-    if (map->init() && map->initMap(files::levelMap(levelIndex + 1))) {
+    mapLoaded = !mapFile.empty() && map->init() && map->initMap(mapFile);
+    if (mapLoaded) {
         fullBatteryTime = map->getProperty("gold").asInt();
         middleBatteryTime = map->getProperty("silver").asInt();
     }

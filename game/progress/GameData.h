@@ -34,7 +34,10 @@ private:
 //
 // The file is only ever looked for in the writable path, and replaced whole in one step, so a
 // crash leaves the old file or the new one. A file that does not parse is kept aside as
-// "save.xml.broken" (then ".broken.1" ...) where it is first met, and a fresh file started.
+// "save.xml.broken" (then ".broken.1" ...) where it is first met, and a fresh file started. One
+// that cannot be read at all (no permission, a folder, an I/O error) is left as it is and never
+// written over: the game plays on without saving. Each of these, and a failed write, is reported
+// on the log channel.
 class GameData {
 public:
     // "save.xml".
@@ -64,6 +67,10 @@ public:
     static void saveGame(SaveData* result);
     // Forgets the cache, so that the next query reads the file again.
     static void clearCache();
+    // True once a result (or the fresh file at launch) could not be written in this run.
+    static bool saveFailed();
+    // A fresh run, for tests.
+    static void forgetSaveFailure();
 
     static int getNumBatteries(WorldData* world, BatteryType grade);
     static int getTotalWorldBatteryPoints(WorldData* world);
@@ -77,18 +84,23 @@ public:
 };
 
 // What the pre-game screen shows about one level: the best time so far and the battery limits of
-// its map ("level<index + 1>.tmx").
+// its map, the one the catalogue names for it (the one play opens), and whether that map loads.
 class LevelInfoRetriever {
 public:
     explicit LevelInfoRetriever(int levelIndex);
     int getFullBatteryTime() const { return fullBatteryTime; }
     int getMiddleBatteryTime() const { return middleBatteryTime; }
     int getBestTime() const { return bestTime; }
+    // The catalogue's map name for the level; "" when the catalogue has no such level or no map.
+    const std::string& getMapFile() const { return mapFile; }
+    bool hasMap() const { return mapLoaded; }
 
 private:
     int fullBatteryTime = 0;
     int middleBatteryTime = 0;
     int bestTime = 0;
+    std::string mapFile;
+    bool mapLoaded = false;
 };
 
 }  // namespace ZENTOVALE

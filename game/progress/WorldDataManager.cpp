@@ -3,30 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <tinyxml2.h>
-
-#include "framework/services/XmlData.h"
 #include "game/GameFiles.h"
+#include "game/formats/WorldCatalogueData.h"
 #include "game/levels/LevelData.h"
 #include "game/progress/GameData.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace ZENTOVALE {
-
-namespace {
-
-std::string textAttribute(const tinyxml2::XMLElement* element, const char* name) {
-    const char* value = element->Attribute(name);
-    return value ? value : "";
-}
-
-// Missing or not a number: 0.
-int intAttribute(const tinyxml2::XMLElement* element, const char* name) {
-    int value = 0;
-    if (element->QueryIntAttribute(name, &value) != tinyxml2::XML_SUCCESS) return 0;
-    return value;
-}
-
-}  // namespace
 
 WorldDataManager* WorldDataManager::worldDataManager = nullptr;
 
@@ -49,26 +33,28 @@ WorldDataManager::~WorldDataManager() {
 }
 
 void WorldDataManager::loadData() {
-    KORVELAB3::XmlData xml;
-    if (xml.loadXml(files::LEVELS_XML, "r") != tinyxml2::XML_SUCCESS) return;
-    const tinyxml2::XMLElement* root = xml.getDocument()->FirstChildElement();
-    const tinyxml2::XMLElement* list = root ? root->FirstChildElement("worlds") : nullptr;
-    if (!list) return;
+    const platform::FileUtils& fileUtils = platform::FileUtils::getInstance();
+    const std::string path = fileUtils.fullPathForFilename(files::LEVELS_XML);
+    if (path.empty()) {
+        platform::log::error(files::LEVELS_XML, "not found on the search paths: there are no worlds to play");
+        return;
+    }
+    WorldCatalogueData catalogue;
+    std::vector<platform::FormatProblem> problems;
+    const bool parsed = parseWorldCatalogue(fileUtils.getStringFromFile(path), catalogue, problems);
+    for (const platform::FormatProblem& problem : problems) {
+        if (parsed)
+            platform::log::warning(path, problem.line, problem.message);
+        else
+            platform::log::error(path, problem.line, problem.message + ": there are no worlds to play");
+    }
 
     int index = 0;
-    for (const tinyxml2::XMLElement* w = list->FirstChildElement("world"); w;
-         w = w->NextSiblingElement("world")) {
-        auto* world = new WorldData(index++, textAttribute(w, "name"), textAttribute(w, "imageFile"),
-                                    textAttribute(w, "transitionImageFile"), intAttribute(w, "gold"),
-                                    textAttribute(w, "background"));
-        if (const tinyxml2::XMLElement* levels = w->FirstChildElement("levels")) {
-            for (const tinyxml2::XMLElement* l = levels->FirstChildElement("level"); l;
-                 l = l->NextSiblingElement("level")) {
-                const tinyxml2::XMLElement* file = l->FirstChildElement("file");
-                const char* name = file ? file->GetText() : nullptr;
-                world->addLevelData(new LevelData(intAttribute(l, "id"), name ? name : ""));
-            }
-        }
+    for (const CatalogueWorld& w : catalogue.worlds) {
+        auto* world =
+            new WorldData(index++, w.name, w.imageFile, w.transitionImageFile, w.gold, w.background);
+        for (const CatalogueLevel& level : w.levels)
+            world->addLevelData(new LevelData(level.id, level.file));
         addWorldData(world);
     }
 }
@@ -76,6 +62,17 @@ void WorldDataManager::loadData() {
 WorldData* WorldDataManager::getWorldByIndex(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= worlds.size()) return nullptr;
     return worlds[static_cast<size_t>(index)];
+}
+
+LevelData* WorldDataManager::getLevelByIndex(int index) const {
+    if (index < 0) return nullptr;
+    size_t left = static_cast<size_t>(index);
+    for (WorldData* world : worlds) {
+        const std::vector<LevelData*> levels = world->getLevels();
+        if (left < levels.size()) return levels[left];
+        left -= levels.size();
+    }
+    return nullptr;
 }
 
 int WorldDataManager::getWorldIndex(WorldData* world) const {
@@ -129,9 +126,10 @@ float WorldDataManager::getPercentageToNextWorld(int world) {
 
 float WorldDataManager::getPercentageToEndActualWorld(int world, const std::vector<SaveData*>& saved) {
     if (saved.empty() || !saved.back()) return 0;
-    const int last = saved.back()->getId();
-    // Not limited: past 100 once later worlds have results.
-    return static_cast<float>(100 * (last - LEVELS_PER_WORLD * world) / LEVELS_PER_WORLD);
+    // Wide enough for any id a save file holds. Not limited: past 100 once later worlds have results.
+    const long long last = saved.back()->getId();
+    return static_cast<float>(100 * (last - LEVELS_PER_WORLD * static_cast<long long>(world)) /
+                              LEVELS_PER_WORLD);
 }
 
 float WorldDataManager::getPercentageByWorld(int world, const std::vector<SaveData*>& saved) {

@@ -7,6 +7,7 @@
 
 namespace ZENTOVALE {
 
+class LevelData;
 class SaveData;
 
 // The world catalogue, process-wide, read from "levels.xml" on first use and never changed after.
@@ -30,6 +31,8 @@ public:
     WorldData* getWorldByIndex(int index) const;
     // The first world of that name, or -1.
     int getWorldIndex(WorldData* world) const;
+    // The level at that position in play order (from 0, over all worlds); null outside the list.
+    LevelData* getLevelByIndex(int index) const;
 
     // "Earth" / "earth" and so on; "" for any other value.
     static std::string getWorldName(WorldEnum world, bool capitalised);

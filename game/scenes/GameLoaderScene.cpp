@@ -16,6 +16,7 @@
 #include "game/scenes/ProgressBars.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
@@ -35,6 +36,8 @@ const char* const kLoadKey = "GameLoaderScene::loadGameScene";
 constexpr float kLoadDelay = 0.1f;
 constexpr float kLoadingFadeSeconds = 0.15f;
 constexpr float kButtonsFadeSeconds = 0.4f;
+// Play greyed out when the level has no map.
+constexpr uint8_t kMissingPlayOpacity = 90;
 
 constexpr int kBackgroundZ = 0;
 constexpr int kTextZ = 1;
@@ -100,6 +103,8 @@ void GameLoaderScene::initComponents() {
     }
 
     showBestTime(&info);
+    mapMissing = !info.hasMap();
+    if (mapMissing) reportMissingMap(info.getMapFile());
 
     loadingGroup = platform::Node::create();
     loadingGroup->setCascadeOpacityEnabled(true);
@@ -120,7 +125,8 @@ void GameLoaderScene::initComponents() {
     buttonGroup->setCascadeOpacityEnabled(true);
     buttonGroup->setOpacity(0);
     addChild(buttonGroup, kGroupZ);
-    if (platform::Sprite* playLabel = SpriteUtil::loadSprite(files::GAME_LOADER_LABEL_PLAY_PNG)) {
+    playLabel = SpriteUtil::loadSprite(files::GAME_LOADER_LABEL_PLAY_PNG);
+    if (playLabel) {
         playLabel->setPosition(w / 2 + 130, 90);
         buttonGroup->addChild(playLabel);
     }
@@ -174,6 +180,16 @@ void GameLoaderScene::showBestTime(const LevelInfoRetriever* retriever) {
     addChild(bestTime, kTextZ);
 }
 
+// Play would open a level that cannot end: the screen says so, and only back is offered.
+void GameLoaderScene::reportMissingMap(const std::string& mapFile) {
+    const std::string number = std::to_string(levelIndex + 1);
+    if (mapFile.empty())
+        platform::log::warning(files::LEVELS_XML, "level " + number + " has no map: it cannot be played");
+    else
+        platform::log::warning(mapFile, "the map of level " + number + " does not load: it cannot be played");
+    if (bestTime) bestTime->setString("This level is missing");
+}
+
 void GameLoaderScene::onEnterTransitionDidFinish() {
     Scene::onEnterTransitionDidFinish();
     if (loadStarted) return;
@@ -201,7 +217,11 @@ void GameLoaderScene::showButtons(platform::Ref* /*sender*/) {
     loadingGroup->runAction(platform::FadeOut::create(kLoadingFadeSeconds));
     if (progressBar) progressBar->runAction(platform::FadeOut::create(kLoadingFadeSeconds));
     buttonGroup->runAction(platform::FadeIn::create(kButtonsFadeSeconds));
-    playButton->setEnabled(true);
+    playButton->setEnabled(!mapMissing);
+    if (mapMissing) {
+        playButton->setOpacity(kMissingPlayOpacity);
+        if (playLabel) playLabel->setOpacity(kMissingPlayOpacity);
+    }
     backButton->setEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/play/Battery.h"
 #include "platform/base/Types.h"
 #include "platform/scene/Scene.h"
@@ -18,7 +20,8 @@ class LevelInfoRetriever;
 
 // The screen between choosing a level and playing it: the level's title, its best time and the
 // three battery limits, while the world's resource package loads behind a progress bar. Once the
-// package is in, the bar gives way to play and back.
+// package is in, the bar gives way to play and back. A level whose map does not load says so in
+// place of the best time, and its Play stays off.
 class GameLoaderScene : public platform::Scene {
 public:
     // A new screen (autoreleased) for the level at that index in play order.
@@ -51,11 +54,15 @@ public:
     platform::Node* getButtonGroup() const { return buttonGroup; }
     platform::MenuItem* getPlayButton() const { return playButton; }
     platform::MenuItem* getBackButton() const { return backButton; }
+    bool isMapMissing() const { return mapMissing; }
 
     GameLoaderScene() = default;
 
 private:
+    void reportMissingMap(const std::string& mapFile);
+
     int levelIndex = 0;
+    bool mapMissing = false;
     bool loadStarted = false;
     bool buttonsShown = false;
     platform::Label* title = nullptr;
@@ -64,6 +71,7 @@ private:
     platform::Node* loadingGroup = nullptr;
     platform::Node* buttonGroup = nullptr;
     platform::ProgressBar* progressBar = nullptr;
+    platform::Node* playLabel = nullptr;
     platform::MenuItem* playButton = nullptr;
     platform::MenuItem* backButton = nullptr;
 };

@@ -8,9 +8,9 @@ namespace platform {
 // Game audio: one background music at a time, and any number of mixed effects.
 //
 // File names are bare names found through FileUtils' search paths; a file that cannot be found
-// or decoded plays nothing and says nothing. Volumes are 0..1 and start at 1; an engine keeps a
-// volume exactly as it was set (1.5 reads back as 1.5) and clamps only where it hands it to the
-// mixer.
+// or decoded plays nothing, and the engine says which once through the log. Volumes are 0..1 and
+// start at 1; an engine keeps a volume exactly as it was set (1.5 reads back as 1.5) and clamps
+// only where it hands it to the mixer.
 //
 // All calls belong to the main thread.
 class AudioEngine {

@@ -1,5 +1,8 @@
 #include "platform/base/FileUtils.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,10 +117,64 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    std::string why;
+    return writeFile(fullPath, data.data(), data.size(), why);
+}
+
+bool FileUtils::writeFile(const std::string& path, const void* data, size_t size, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    // The buffered bytes reach the disk at fclose: a full disk often says so only there.
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (written && error == 0) return true;
+    why = std::strerror(error != 0 ? error : EIO);
+    return false;
+}
+
+bool FileUtils::readFileBounded(const std::string& path, size_t maxBytes, std::string& out,
+                                std::string& why) {
+    out.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        why = "no such file";
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        why = "is a folder, not a file";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        if (out.size() + got > maxBytes) {
+            why = "larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+            ok = false;
+            break;
+        }
+        out.append(buffer, got);
+        if (got < sizeof buffer) {
+            if (std::ferror(file)) {
+                why = std::strerror(errno);
+                ok = false;
+            }
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

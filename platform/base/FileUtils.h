@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+
+    // Writes the whole file and closes it; false with the system's reason in `why` (a full disk,
+    // a folder that does not exist, no permission).
+    static bool writeFile(const std::string& path, const void* data, size_t size, std::string& why);
+    // Reads at most `maxBytes` of a regular file; false with the reason for a file that is missing,
+    // not a regular file (a folder, a device) or larger than that. Never reads past the bound.
+    static bool readFileBounded(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
 
     // The folder where the game may write (ends with '/'); created if missing.
     void setWritablePath(const std::string& dir);

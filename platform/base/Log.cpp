@@ -32,6 +32,15 @@ const char* levelName(Level level) {
     return "info";
 }
 
+void write(const Entry& entry) {
+    if (state().sink) {
+        state().sink(entry);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", format(entry).c_str());
+    std::fflush(stderr);
+}
+
 void report(Level level, std::string_view where, std::string_view message) {
     State& s = state();
     if (level == Level::Info && !s.verbose) return;
@@ -40,13 +49,7 @@ void report(Level level, std::string_view where, std::string_view message) {
         ++s.warnings;
     else if (level == Level::Error)
         ++s.errors;
-    Entry entry{level, std::string(where), std::string(message)};
-    if (s.sink) {
-        s.sink(entry);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", format(entry).c_str());
-    std::fflush(stderr);
+    write(Entry{level, std::string(where), std::string(message)});
 }
 
 std::string withLine(std::string_view file, int line) {
@@ -107,6 +110,23 @@ void reset() {
     s.warnings = 0;
     s.errors = 0;
     s.seen.clear();
+}
+
+Hold::Hold() {
+    _previous = setSink([this](const Entry& entry) { _held.push_back(entry); });
+}
+
+Hold::~Hold() {
+    if (_holding) setSink(std::move(_previous));
+}
+
+void Hold::release() {
+    if (!_holding) return;
+    _holding = false;
+    setSink(std::move(_previous));
+    for (const Entry& entry : _held)
+        write(entry);
+    _held.clear();
 }
 
 Capture::Capture() {

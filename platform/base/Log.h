@@ -43,6 +43,24 @@ Sink setSink(Sink sink);
 // Forgets what was reported and the counts (a fresh run, for tests and tools).
 void reset();
 
+// Holds back the lines reported while it lives (they still count and are still remembered as
+// reported); release() passes them on to where lines went before, else they are dropped. For a
+// check whose own failure says it all in one line.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    void release();
+
+private:
+    std::vector<Entry> _held;
+    Sink _previous;
+    bool _holding = true;
+};
+
 // Collects every line reported while it lives, instead of printing them, starting from a fresh
 // state; restores the previous sink when it goes.
 class Capture {

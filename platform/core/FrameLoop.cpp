@@ -1,5 +1,7 @@
 #include "platform/core/FrameLoop.h"
 
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
 #include "platform/core/Director.h"
 
 namespace platform {
@@ -12,7 +14,16 @@ FrameLoop::FrameLoop(Application& app, const RunOptions& options) : _app(app), _
 
 bool FrameLoop::start() {
     if (_options.recordPath.empty()) return true;
-    return _recorder.open(_options.recordPath, _options.seed, _options.windowWidth, _options.windowHeight);
+    if (_recorder.open(_options.recordPath, _options.seed, _options.windowWidth, _options.windowHeight))
+        return true;
+    log::error(_options.recordPath, "cannot write the recording: " + _recorder.why());
+    return false;
+}
+
+bool FrameLoop::finish() {
+    if (_options.recordPath.empty() || _recorder.close()) return true;
+    log::error(_options.recordPath, "cannot write the recording: " + _recorder.why());
+    return false;
 }
 
 void FrameLoop::handleEvent(InputEvent event) {
@@ -61,6 +72,8 @@ void FrameLoop::runIteration(RenderDevice* device, RenderDevice* lastFrameDevice
     if (director->isAnimating()) {
         director->updateFrame();
         director->drawFrame(isFinished() && lastFrameDevice ? lastFrameDevice : device);
+    } else {
+        AutoreleasePool::getInstance().clear();
     }
 }
 

@@ -1,180 +1,32 @@
 #include "platform/render/SpriteFrameCache.h"
 
-#include <tinyxml2.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/FileUtils.h"
-#include "platform/base/Value.h"
+#include "platform/base/Log.h"
+#include "platform/formats/SpriteSheetPlist.h"
 #include "platform/render/TextureCache.h"
 
 namespace platform {
 
 namespace {
 
-// --- plist reading ------------------------------------------------------------------------------
+using FrameList = SpriteSheetData;
 
-bool readValue(const tinyxml2::XMLElement* e, Value& out, int depth);
-
-bool readDict(const tinyxml2::XMLElement* dict, ValueMap& out, int depth) {
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement(); key; key = key->NextSiblingElement()) {
-        if (std::strcmp(key->Name(), "key") != 0) return false;
-        const tinyxml2::XMLElement* value = key->NextSiblingElement();
-        if (!value) return false;
-        Value v;
-        if (!readValue(value, v, depth + 1)) return false;
-        out[key->GetText() ? key->GetText() : ""] = std::move(v);
-        key = value;
-    }
-    return true;
-}
-
-bool readValue(const tinyxml2::XMLElement* e, Value& out, int depth) {
-    if (depth > 32) return false;  // nobody nests frame lists this deep; a hostile file might
-    const char* name = e->Name();
-    const char* text = e->GetText() ? e->GetText() : "";
-    if (std::strcmp(name, "dict") == 0) {
-        ValueMap map;
-        if (!readDict(e, map, depth)) return false;
-        out = Value(std::move(map));
-    } else if (std::strcmp(name, "array") == 0) {
-        ValueVector items;
-        for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-            Value v;
-            if (!readValue(c, v, depth + 1)) return false;
-            items.push_back(std::move(v));
-        }
-        out = Value(std::move(items));
-    } else if (std::strcmp(name, "string") == 0) {
-        out = Value(std::string(text));
-    } else if (std::strcmp(name, "integer") == 0) {
-        out = Value(static_cast<int>(std::strtol(text, nullptr, 10)));
-    } else if (std::strcmp(name, "real") == 0) {
-        out = Value(std::strtod(text, nullptr));
-    } else if (std::strcmp(name, "true") == 0) {
-        out = Value(true);
-    } else if (std::strcmp(name, "false") == 0) {
-        out = Value(false);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The numbers of "{{x,y},{w,h}}" or "{x,y}"; false unless exactly `count` finite numbers.
-bool parseNumbers(const std::string& text, float* out, int count) {
-    int found = 0;
-    const char* p = text.c_str();
-    while (*p) {
-        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') {
-            ++p;
-            continue;
-        }
-        char* end = nullptr;
-        const float v = std::strtof(p, &end);
-        if (end == p || !std::isfinite(v) || found == count) return false;
-        out[found++] = v;
-        p = end;
-    }
-    return found == count;
-}
-
-bool readRect(const Value& v, Rect& out) {
-    float n[4];
-    if (v.getType() != Value::Type::STRING || !parseNumbers(v.asString(), n, 4) || n[2] < 0 || n[3] < 0)
-        return false;
-    out = Rect(n[0], n[1], n[2], n[3]);
-    return true;
-}
-
-bool readPair(const Value& v, float& a, float& b) {
-    float n[2];
-    if (v.getType() != Value::Type::STRING || !parseNumbers(v.asString(), n, 2)) return false;
-    a = n[0];
-    b = n[1];
-    return true;
-}
-
-// An optional pair: absent keeps the default, present but malformed fails.
-bool readOptionalPair(const ValueMap& map, const char* key, float& a, float& b) {
-    const Value& v = valueAt(map, key);
-    return v.isNull() || readPair(v, a, b);
-}
-
-struct ParsedFrame {
-    std::string name;
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    Size originalSize;
-    std::vector<std::string> aliases;
-};
-
-bool readFrame(const std::string& name, const ValueMap& f, int format, ParsedFrame& out) {
-    out.name = name;
-    if (format == 3) {
-        if (!readRect(valueAt(f, "textureRect"), out.rect)) return false;
-        float w = out.rect.size.width, h = out.rect.size.height;
-        if (!readOptionalPair(f, "spriteSize", w, h) || w < 0 || h < 0) return false;
-        out.rect.size = {w, h};
-        out.rotated = valueAt(f, "textureRotated").asBool();
-        if (!readOptionalPair(f, "spriteOffset", out.offset.x, out.offset.y)) return false;
-        float sw = w, sh = h;
-        if (!readOptionalPair(f, "spriteSourceSize", sw, sh)) return false;
-        out.originalSize = {sw, sh};
-        for (const Value& alias : valueAt(f, "aliases").asValueVector()) {
-            if (alias.getType() != Value::Type::STRING) return false;
-            out.aliases.push_back(alias.asString());
-        }
-        return true;
-    }
-    // Formats 1 and 2 (1 has no rotation).
-    if (!readRect(valueAt(f, "frame"), out.rect)) return false;
-    out.rotated = format == 2 && valueAt(f, "rotated").asBool();
-    if (!readOptionalPair(f, "offset", out.offset.x, out.offset.y)) return false;
-    float sw = out.rect.size.width, sh = out.rect.size.height;
-    if (!readOptionalPair(f, "sourceSize", sw, sh)) return false;
-    out.originalSize = {sw, sh};
-    return true;
-}
-
-struct FrameList {
-    std::vector<ParsedFrame> frames;
-    std::string textureName;  // from the metadata; empty when it names none
-};
-
+// The list at `fullPath`; false, with the file, the line and the fault logged, when it does not read.
 bool readFrameList(const std::string& fullPath, FrameList& out) {
-    const std::string xml = FileUtils::getInstance().getStringFromFile(fullPath);
-    if (xml.empty()) return false;
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) return false;
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    if (root && std::strcmp(root->Name(), "plist") == 0) root = root->FirstChildElement("dict");
-    if (!root || std::strcmp(root->Name(), "dict") != 0) return false;
-    ValueMap top;
-    if (!readDict(root, top, 0)) return false;
-
-    const Value& metadata = valueAt(top, "metadata");
-    const Value& frames = valueAt(top, "frames");
-    if (metadata.getType() != Value::Type::MAP || frames.getType() != Value::Type::MAP) return false;
-    const ValueMap& meta = metadata.asValueMap();
-    const int format = valueAt(meta, "format").asInt();
-    if (format < 1 || format > 3) return false;
-    out.textureName = valueAt(meta, "textureFileName").asString();
-    if (out.textureName.empty()) out.textureName = valueAt(meta, "realTextureFileName").asString();
-
-    for (const auto& [name, value] : frames.asValueMap()) {
-        if (name.empty() || value.getType() != Value::Type::MAP) return false;
-        ParsedFrame frame;
-        if (!readFrame(name, value.asValueMap(), format, frame)) return false;
-        out.frames.push_back(std::move(frame));
+    std::string why;
+    int line = 0;
+    if (parseSpriteSheetPlist(FileUtils::getInstance().getStringFromFile(fullPath), out, &why, &line))
+        return true;
+    if (line > 0) {
+        log::warning(fullPath, line, why + ": the sheet adds no frames");
+    } else {
+        log::warning(fullPath, why + ": the sheet adds no frames");
     }
-    return true;
+    return false;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -204,7 +56,7 @@ struct SpriteFrameCache::Impl {
     bool add(const std::string& fullPath, const FrameList& list, Texture2D* texture) {
         Loaded& loaded = lists[fullPath];
         loaded.frames.clear();
-        for (const ParsedFrame& f : list.frames) {
+        for (const SpriteSheetFrame& f : list.frames) {
             SpriteFrame* frame =
                 SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.originalSize);
             frames[f.name] = frame;
@@ -228,7 +80,10 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(plist);
-    if (fullPath.empty()) return false;
+    if (fullPath.empty()) {
+        log::warning(plist, "sprite sheet not found");
+        return false;
+    }
     if (_impl->lists.count(fullPath)) return true;
     FrameList list;
     if (!readFrameList(fullPath, list)) return false;
@@ -236,6 +91,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     // The list's own texture name through the search paths, else beside the list; without a
     // name, the list's name with ".png".
     std::vector<std::string> candidates;
+    std::string why;
+    if (!list.textureName.empty() && !FileUtils::isConfinedName(list.textureName, why)) {
+        log::warning(fullPath, why + ": the sheet adds no frames");
+        return false;
+    }
     if (!list.textureName.empty()) {
         candidates = {list.textureName, directoryOf(fullPath) + list.textureName};
     } else {
@@ -250,7 +110,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             break;
         }
     }
-    if (!found) TextureCache::getInstance().noteMissing(candidates.front());
+    if (!found) {
+        log::warning(fullPath,
+                     "sheet picture \"" + candidates.front() + "\" not found: the sheet adds no frames");
+        TextureCache::getInstance().countMissing(candidates.front());
+    }
     if (!texture) return false;
     return _impl->add(fullPath, list, texture);
 }
@@ -258,7 +122,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     if (!texture) return false;
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(plist);
-    if (fullPath.empty()) return false;
+    if (fullPath.empty()) {
+        log::warning(plist, "sprite sheet not found");
+        return false;
+    }
     if (_impl->lists.count(fullPath)) return true;
     FrameList list;
     if (!readFrameList(fullPath, list)) return false;

@@ -8,7 +8,8 @@
 namespace platform {
 
 // Sprite-sheet frames by name, read from frame lists in the plist format texture packers write
-// (formats 2 and 3). A malformed list adds nothing.
+// (formats 1 to 3; the reader is parseSpriteSheetPlist). A list that is missing or malformed, or
+// whose picture is missing or not confined to the game's folders, adds nothing and logs why.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& getInstance();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/render/ImageCodec.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ struct Decoded {
     std::string key;
     Image image;
     bool ok = false;
+    std::string why;  // when not ok; logged on the main thread
 };
 
 struct Waiter {
@@ -37,12 +39,15 @@ struct Waiter {
 };
 
 // Not through FileUtils: its search paths belong to the main thread.
-bool readAndDecode(const std::string& fullPath, Image& image) {
+bool readAndDecode(const std::string& fullPath, Image& image, std::string& why) {
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    return decodeImage(data.data(), data.size(), image);
+    return decodeImage(data.data(), data.size(), image, &why);
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ struct TextureCache::Impl {
             Decoded result;
             result.key = std::move(job.key);
             // Decoding builds the texture's whole pixel store here; the main thread only moves it.
-            if (!job.fullPath.empty()) result.ok = readAndDecode(job.fullPath, result.image);
+            if (!job.fullPath.empty()) result.ok = readAndDecode(job.fullPath, result.image, result.why);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 done.push_back(std::move(result));
@@ -141,10 +146,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     const std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(fullPath);
     Image image;
-    Texture2D* texture =
-        decodeImage(data.data(), data.size(), image) ? Texture2D::createWithImage(std::move(image)) : nullptr;
+    std::string why;
+    Texture2D* texture = decodeImage(data.data(), data.size(), image, &why)
+                             ? Texture2D::createWithImage(std::move(image))
+                             : nullptr;
     if (!texture) {
-        noteMissing(path);
+        log::warning(fullPath, why.empty() ? "cannot be made a texture" : why);
+        countMissing(path);
         return nullptr;
     }
     texture->setPath(path);
@@ -201,7 +209,12 @@ void TextureCache::processAsyncCompletions(bool waitForWorker) {
                 texture = created;
             }
         }
-        if (!texture) noteMissing(waiters.front().asked);
+        if (!texture && decoded.why.empty()) {
+            noteMissing(waiters.front().asked);
+        } else if (!texture) {
+            log::warning(decoded.key, decoded.why);
+            countMissing(waiters.front().asked);
+        }
         // Callbacks may ask for more pictures; those complete on a later call.
         for (Waiter& waiter : waiters) {
             if (waiter.callback) waiter.callback(texture.get(), waiter.asked);
@@ -248,6 +261,12 @@ size_t TextureCache::getMissingCount() const {
 }
 
 void TextureCache::noteMissing(const std::string& name) {
+    if (name.empty()) return;
+    log::warning(name, "picture not found");
+    countMissing(name);
+}
+
+void TextureCache::countMissing(const std::string& name) {
     if (!name.empty()) _impl->missing.insert(name);
 }
 

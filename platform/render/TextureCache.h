@@ -16,7 +16,8 @@ public:
 
     static TextureCache& getInstance();
 
-    // The texture of a file found through the search paths; null when missing or not a picture.
+    // The texture of a file found through the search paths; null (and a warning naming the file)
+    // when missing or not a picture.
     Texture2D* addImage(const std::string& path);
     // Completes exactly once per call: at once when cached, otherwise on a later frame; a failed
     // load completes with null. A second request for a path still loading completes too.
@@ -33,9 +34,12 @@ public:
     void removeUnusedTextures();  // those only the cache holds
     void removeAllTextures();
 
-    // Distinct picture names that were asked for and not found (for the run's outcome line).
+    // Distinct picture names that were asked for and not found or not decoded (for the run's
+    // outcome line). noteMissing also logs "picture not found"; countMissing is for a caller that
+    // has already said why, with more to say (the map line that names it).
     size_t getMissingCount() const;
     void noteMissing(const std::string& name);
+    void countMissing(const std::string& name);
 
     // Stops and joins the loader thread; loads still pending are dropped and their callbacks
     // never run. The destructor does it too; a later asynchronous load starts the thread again.

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "platform/formats/BMFontData.h"
 #include "platform/render/Texture2D.h"
-#include "platform/scene/BMFontData.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/BMFontData.h"
+#include "platform/formats/BMFontData.h"
 
 namespace platform {
 

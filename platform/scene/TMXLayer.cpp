@@ -35,7 +35,7 @@ void cornersFor(uint32_t gid, const Rect& rect, float textureWidth, float textur
 
 }  // namespace
 
-TMXLayer* TMXLayer::create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
+TMXLayer* TMXLayer::create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTileset>>& tilesets,
                            Size mapTileSize) {
     auto* layer = new TMXLayer();
     if (layer->initWithInfo(info, tilesets, mapTileSize)) {
@@ -46,7 +46,7 @@ TMXLayer* TMXLayer::create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTiles
     return nullptr;
 }
 
-bool TMXLayer::initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
+bool TMXLayer::initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTileset>>& tilesets,
                             Size mapTileSize) {
     if (info.width <= 0 || info.height <= 0 ||
         info.tiles.size() != size_t(info.width) * size_t(info.height)) {
@@ -62,15 +62,15 @@ bool TMXLayer::initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTile
     _tilesets = tilesets;
     _properties = info.properties;
 
-    for (const RefPtr<TMXTilesetInfo>& ts : _tilesets) {
+    for (const RefPtr<TMXTileset>& ts : _tilesets) {
         float w = ts->tileSize.width, h = ts->tileSize.height;
         for (const auto& entry : ts->tileImages) {
             w = std::max(w, entry.second.size.width);
             h = std::max(h, entry.second.size.height);
-            if (entry.second.texture) {
-                w = std::max(w, static_cast<float>(entry.second.texture->getPixelsWide()));
-                h = std::max(h, static_cast<float>(entry.second.texture->getPixelsHigh()));
-            }
+        }
+        for (const auto& entry : ts->tileTextures) {
+            w = std::max(w, static_cast<float>(entry.second->getPixelsWide()));
+            h = std::max(h, static_cast<float>(entry.second->getPixelsHigh()));
         }
         // A diagonal flip swaps the sides, so either may reach either way.
         const float side = std::max(w, h);
@@ -96,11 +96,11 @@ bool TMXLayer::cellOf(Vec2 tileCoordinate, size_t& index) const {
     return true;
 }
 
-const TMXTilesetInfo* TMXLayer::tilesetFor(uint32_t id) const {
+const TMXTileset* TMXLayer::tilesetFor(uint32_t id) const {
     if (id == 0) return nullptr;
-    auto it = std::upper_bound(
-        _tilesets.begin(), _tilesets.end(), id,
-        [](uint32_t value, const RefPtr<TMXTilesetInfo>& ts) { return value < ts->firstGid; });
+    auto it =
+        std::upper_bound(_tilesets.begin(), _tilesets.end(), id,
+                         [](uint32_t value, const RefPtr<TMXTileset>& ts) { return value < ts->firstGid; });
     return it == _tilesets.begin() ? nullptr : (it - 1)->get();
 }
 
@@ -116,7 +116,7 @@ Vec2 TMXLayer::getPositionAt(Vec2 tileCoordinate) const {
     return Vec2(column * _mapTileSize.width, (_height - 1 - row) * _mapTileSize.height);
 }
 
-void TMXLayer::tileBox(size_t index, const Rect& rect, uint32_t gid, const TMXTilesetInfo& ts, Vec2& origin,
+void TMXLayer::tileBox(size_t index, const Rect& rect, uint32_t gid, const TMXTileset& ts, Vec2& origin,
                        Size& box) const {
     const size_t column = index % size_t(_width), row = index / size_t(_width);
     origin = Vec2(column * _mapTileSize.width + ts.tileOffset.x,
@@ -131,7 +131,7 @@ Sprite* TMXLayer::getTileAt(Vec2 tileCoordinate) {
     if (existing != _sprites.end()) return existing->second.get();
 
     const uint32_t gid = _tiles[index];
-    const TMXTilesetInfo* ts = tilesetFor(gid & TMXGid::ID);
+    const TMXTileset* ts = tilesetFor(gid & TMXGid::ID);
     Texture2D* picture = nullptr;
     Rect rect;
     if (!ts || !ts->tileForGid(gid & TMXGid::ID, picture, rect)) return nullptr;
@@ -217,7 +217,7 @@ void TMXLayer::draw(Renderer& renderer, const Transform& transform, uint32_t /*f
 
     const Color4B color{getDisplayedColor(), getDisplayedOpacity()};
     if (color.a == 0) return;
-    const TMXTilesetInfo* ts = nullptr;
+    const TMXTileset* ts = nullptr;
     uint32_t rangeStart = 1, rangeEnd = 0;  // ids [start, end) belong to `ts`
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -228,7 +228,7 @@ void TMXLayer::draw(Renderer& renderer, const Transform& transform, uint32_t /*f
             if (id < rangeStart || id >= rangeEnd) {
                 auto it = std::upper_bound(
                     _tilesets.begin(), _tilesets.end(), id,
-                    [](uint32_t value, const RefPtr<TMXTilesetInfo>& t) { return value < t->firstGid; });
+                    [](uint32_t value, const RefPtr<TMXTileset>& t) { return value < t->firstGid; });
                 if (it == _tilesets.begin()) continue;
                 ts = (it - 1)->get();
                 rangeStart = ts->firstGid;

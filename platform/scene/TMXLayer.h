@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/formats/TMXMapInfo.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/TMXMapInfo.h"
+#include "platform/scene/TMXTileset.h"
 
 namespace platform {
 
@@ -21,10 +22,9 @@ namespace platform {
 class TMXLayer : public Node {
 public:
     // Takes the layer's tiles out of `info`.
-    static TMXLayer* create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
+    static TMXLayer* create(TMXLayerInfo& info, const std::vector<RefPtr<TMXTileset>>& tilesets,
                             Size mapTileSize);
-    bool initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTilesetInfo>>& tilesets,
-                      Size mapTileSize);
+    bool initWithInfo(TMXLayerInfo& info, const std::vector<RefPtr<TMXTileset>>& tilesets, Size mapTileSize);
 
     const std::string& getLayerName() const { return _layerName; }
     Size getLayerSize() const {
@@ -54,17 +54,17 @@ public:
 
 private:
     bool cellOf(Vec2 tileCoordinate, size_t& index) const;
-    const TMXTilesetInfo* tilesetFor(uint32_t id) const;
+    const TMXTileset* tilesetFor(uint32_t id) const;
     // Where the tile of this cell is drawn, in the layer's space: the lower left corner and the
     // size of the box it covers (width and height swap for a diagonal flip).
-    void tileBox(size_t index, const Rect& rect, uint32_t gid, const TMXTilesetInfo& ts, Vec2& origin,
+    void tileBox(size_t index, const Rect& rect, uint32_t gid, const TMXTileset& ts, Vec2& origin,
                  Size& box) const;
 
     std::string _layerName;
     int _width = 0, _height = 0;
     Size _mapTileSize;
     std::vector<uint32_t> _tiles;
-    std::vector<RefPtr<TMXTilesetInfo>> _tilesets;  // by first gid
+    std::vector<RefPtr<TMXTileset>> _tilesets;  // by first gid
     ValueMap _properties;
     // How far a tile may reach beyond its cell (bigger tiles, tile offsets): widens the culling.
     Size _reach;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
 
@@ -36,7 +37,7 @@ Texture2D* keyed(Texture2D* texture, Color3B key) {
 Texture2D* loadPicture(const std::string& path, const std::string& source) {
     TextureCache& cache = TextureCache::getInstance();
     if (path.empty()) {
-        if (!source.empty()) cache.noteMissing(source);
+        if (!source.empty()) cache.countMissing(source);  // the map's reader said why, with its line
         return nullptr;
     }
     return cache.addImage(path);
@@ -55,7 +56,10 @@ TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::strin
 bool TMXTiledMap::initMap(const std::string& tmxFile) {
     reset();
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(tmxFile);
-    if (fullPath.empty()) return false;
+    if (fullPath.empty()) {
+        log::warning(tmxFile, "map not found");
+        return false;
+    }
     TMXMapInfo info;
     if (!info.initWithTMXFile(fullPath)) return false;
     if (!initWithMapInfo(info)) return false;
@@ -81,7 +85,7 @@ void TMXTiledMap::reset() {
 }
 
 void TMXTiledMap::loadPictures() {
-    for (const RefPtr<TMXTilesetInfo>& ts : _tilesets) {
+    for (const RefPtr<TMXTileset>& ts : _tilesets) {
         if (!ts->loaded) continue;
         if (!ts->imageSource.empty()) {
             Texture2D* texture = loadPicture(ts->imagePath, ts->imageSource);
@@ -92,11 +96,10 @@ void TMXTiledMap::loadPictures() {
                 ts->imageSize = texture->getContentSize();
             }
         }
-        for (auto& entry : ts->tileImages) {
-            TMXTilesetInfo::TileImage& picture = entry.second;
+        for (const auto& [id, picture] : ts->tileImages) {
             Texture2D* texture = loadPicture(picture.path, picture.source);
             if (texture && ts->hasTransparentColor) texture = keyed(texture, ts->transparentColor);
-            picture.texture = texture;
+            if (texture) ts->tileTextures[id] = texture;
         }
     }
 }
@@ -107,7 +110,8 @@ bool TMXTiledMap::initWithMapInfo(TMXMapInfo& info) {
     _mapSize = info.getMapSize();
     _tileSize = info.getTileSize();
     _properties = info.getProperties();
-    _tilesets = info.getTilesets();
+    for (const TMXTilesetInfo& tileset : info.getTilesets())
+        _tilesets.push_back(TMXTileset::create(tileset));
     _objectGroups = info.getObjectGroups();
     loadPictures();
 
@@ -129,7 +133,7 @@ bool TMXTiledMap::initWithMapInfo(TMXMapInfo& info) {
 ValueMap TMXTiledMap::getPropertiesForGID(uint32_t gid) const {
     const uint32_t id = gid & TMXGid::ID;
     const TMXTilesetInfo* owner = nullptr;
-    for (const RefPtr<TMXTilesetInfo>& ts : _tilesets) {
+    for (const RefPtr<TMXTileset>& ts : _tilesets) {
         if (ts->firstGid <= id) owner = ts.get();
     }
     if (!owner || id == 0) return {};

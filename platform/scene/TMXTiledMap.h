@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/formats/TMXMapInfo.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/TMXLayer.h"
-#include "platform/scene/TMXMapInfo.h"
 #include "platform/scene/TMXObjectGroup.h"
+#include "platform/scene/TMXTileset.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ public:
     const std::vector<TMXLayer*>& getLayers() const { return _layers; }
     TMXObjectGroup* getObjectGroup(const std::string& name) const;
     const std::vector<RefPtr<TMXObjectGroup>>& getObjectGroups() const { return _objectGroups; }
-    const std::vector<RefPtr<TMXTilesetInfo>>& getTilesets() const { return _tilesets; }
+    const std::vector<RefPtr<TMXTileset>>& getTilesets() const { return _tilesets; }
     const std::string& getTMXFile() const { return _tmxFile; }
 
     TMXTiledMap() = default;
@@ -54,7 +55,7 @@ private:
     ValueMap _properties;
     std::vector<TMXLayer*> _layers;  // children, held by the node tree
     std::vector<RefPtr<TMXObjectGroup>> _objectGroups;
-    std::vector<RefPtr<TMXTilesetInfo>> _tilesets;
+    std::vector<RefPtr<TMXTileset>> _tilesets;
 };
 
 }  // namespace platform

@@ -33,6 +33,11 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(ok.seed, 7u);
     EXPECT_FALSE(ok.debugDraw) << "a normal run leaves the debug switches off";
     EXPECT_FALSE(ok.debugDrag);
+    EXPECT_FALSE(ok.verbose) << "info lines only when asked for";
+    const char* verbose[] = {"zentovale", "--verbose"};
+    ZENTOVALE::CommandLine chatty;
+    ASSERT_TRUE(chatty.parse(2, verbose, error)) << error;
+    EXPECT_TRUE(chatty.verbose);
 
     // The two debug switches, each on its own and together.
     const struct {
@@ -61,6 +66,7 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
 
     const std::vector<std::vector<const char*>> bad = {
         {"zentovale", "--frames", "-1"},
+        {"zentovale", "--frames", "0"},
         {"zentovale", "--frames", "ten"},
         {"zentovale", "--window", "640"},
         {"zentovale", "--window", "10x10"},
@@ -159,39 +165,24 @@ TEST(CommandLine, TheSceneOptionNamesAFrontEndSceneAndItsArguments) {
 TEST_F(ProgramTest, HeadlessRunPrintsItsOutcomeAndWritesTheScreenshot) {
     const fs::path shot = dir / "logo.png";
     const ProgramRun r = run(headless() + " --frames 30 --screenshot " + shot.string(), 0);
-    EXPECT_NE(r.out.find("{\"frames\":30,\"scene\":\"LogoScene\",\"missing_pictures\":0,\"saved_results\":0,"
-                         "\"battery_points\":0}"),
+    EXPECT_NE(r.out.find("{\"frames\":30,\"scene\":\"LogoScene\",\"missing_pictures\":0,\"warnings\":0,"
+                         "\"save_failed\":false,\"saved_results\":0,\"battery_points\":0}"),
               std::string::npos)
         << r.out;
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
-TEST_F(ProgramTest, UnknownOptionPrintsUsageAndExits2) {
-    const ProgramRun r = run("--warp-drive", 2);
-    EXPECT_NE(r.out.find("unknown option '--warp-drive'"), std::string::npos);
-    EXPECT_NE(r.out.find("usage: zentovale"), std::string::npos);
-
-    const ProgramRun level = run("--headless --level 49", 2);
-    EXPECT_NE(level.out.find("--level takes a level number from 1 to 48, not '49'"), std::string::npos)
-        << level.out;
-    EXPECT_NE(level.out.find("usage: zentovale"), std::string::npos);
-
-    const ProgramRun help = run("--help", 0);
-    EXPECT_NE(help.out.find("--level N"), std::string::npos) << help.out;
-}
-
-TEST_F(ProgramTest, ABadSceneIsAUsageErrorAndHelpListsTheScenes) {
+// The usage is for --help; an error is one line (see StartupFailureTest for the table).
+TEST_F(ProgramTest, ABadSceneIsOneLineAndHelpListsTheOptions) {
     const ProgramRun r = run(headless() + " --scene levels:9", 2);
-    EXPECT_NE(r.out.find("zentovale: --scene levels: a world is a number from 0 to 3, not '9'"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("usage: zentovale"), std::string::npos);
-    EXPECT_EQ(r.out.find("{\"frames\""), std::string::npos) << "nothing runs";
+    EXPECT_EQ(r.out,
+              "zentovale: error: --scene levels: a world is a number from 0 to 3, not '9'; try 'zentovale "
+              "--help'\n");
 
     const ProgramRun help = run("--help", 0);
-    for (const char* form : {"--scene NAME[:ARG...]", "levels:WORLD", "loader:LEVEL", "summary:FROM[:TO]",
-                             "flight:FROM:TO", "gameover[:LEVEL]"})
+    for (const char* form : {"--level N", "--verbose", "--scene NAME[:ARG...]", "levels:WORLD",
+                             "loader:LEVEL", "summary:FROM[:TO]", "flight:FROM:TO", "gameover[:LEVEL]"})
         EXPECT_NE(help.out.find(form), std::string::npos) << form;
 }
 

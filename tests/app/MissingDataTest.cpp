@@ -1,5 +1,6 @@
 // A data folder with pieces missing: every screen builds with what is there and the game goes on.
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -40,9 +41,12 @@ TEST_F(MissingDataTest, ScenesBuildWithoutTheirFontsOrAPicture) {
     }
 }
 
-TEST_F(MissingDataTest, WithoutCataloguesTheGameStartsAndNoLoadingScreenWaits) {
-    // No resource catalogue and no world catalogue: every package is unknown and completes at once.
+TEST_F(MissingDataTest, WithEmptyCataloguesTheGameStartsAndNoLoadingScreenWaits) {
+    // A resource catalogue and a world catalogue that hold nothing: every package is unknown and
+    // completes at once. (Without a levels.xml at all the folder is not taken for the game's data.)
     const fs::path data = dataWithout({"resources/meta/resources.xml", "resources/meta/levels.xml"});
+    std::ofstream(data / "resources" / "meta" / "resources.xml");
+    std::ofstream(data / "resources" / "meta" / "levels.xml");
     const zvtest::ProgramRun run =
         zvtest::runProgram(headless() + " --data " + data.string() + " --frames 600");
     EXPECT_EQ(field(run.outcome, "scene"), "\"NarrativeScene\"") << "the logo's loading screen handed over";

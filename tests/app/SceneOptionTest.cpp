@@ -185,9 +185,12 @@ TEST_F(SceneProgramTest, EachSceneRunsWithAllItsPictures) {
 TEST_F(SceneProgramTest, ASceneShowsThePreparedProgress) {
     writeSave(dir / "save", 12, 1);
     const ProgramRun r = run(common() + " --scene levels:1", 0);
-    EXPECT_NE(r.out.find("\"scene\":\"SelectLevelScene\",\"missing_pictures\":0,\"saved_results\":12,"
-                         "\"battery_points\":36"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "\"scene\":\"SelectLevelScene\",\"missing_pictures\":0,\"warnings\":0,\"save_failed\":false,"
+            "\"saved_results\":12,"
+            "\"battery_points\":36"),
+        std::string::npos)
         << r.out;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/services/SoundManager.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "support/EngineTest.h"
 
@@ -41,6 +42,7 @@ protected:
 
     std::vector<std::string> savedPaths;
     platform::headless::RecordingAudio* audio = nullptr;
+    platform::log::Capture quiet;  // no sounds on these search paths, and pictures missing on purpose
 };
 
 TEST_F(DefaultMenuItemTest, CreateFormsAndTheirClicks) {

@@ -12,6 +12,7 @@
 #include "framework/physics/PhElement.h"
 #include "framework/physics/PhWorld.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/scene/Layer.h"
 #include "support/EngineTest.h"
@@ -63,6 +64,7 @@ protected:
 
     std::vector<std::string> savedPaths;
     std::string scratch;
+    platform::log::Capture log;  // the reasons are MalformedFilesTest's to check
 };
 
 TEST_F(PhElementDefTest, EveryBodyAttributeIsRead) {
@@ -112,6 +114,9 @@ TEST_F(PhElementDefTest, FrictionIsReadAsABoolean) {
         ASSERT_NE(def, nullptr) << c.attribute;
         EXPECT_EQ(def->getFriction(), c.friction) << c.attribute;
     }
+    // Read as the format says, but a number where a yes/no belongs is likely a mistake.
+    EXPECT_TRUE(log.has({"friction=\"0.8\" is not true or false; read as false"})) << log.text();
+    EXPECT_FALSE(log.has({"friction=\"1\""})) << log.text();
 }
 
 TEST_F(PhElementDefTest, BoxAttributesAreHalfExtentsInPoints) {

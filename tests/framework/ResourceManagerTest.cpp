@@ -10,6 +10,7 @@
 #include "framework/services/ResourcePackage.h"
 #include "framework/services/XmlData.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
 #include "support/EngineTest.h"
@@ -61,8 +62,13 @@ protected:
         FileUtils::getInstance().setSearchPaths({ZV_TEST_DATA_DIR "/services"});
         TextureCache::getInstance().removeAllTextures();
         SpriteFrameCache::getInstance().removeSpriteFrames();
-        // Once, as the game does: a second read would find every package registered already.
-        static const bool read = (ResourceLoader().loadResources("catalogue.xml"), true);
+        // Once, as the game does: a second read would find every package registered already. What
+        // the catalogue does wrong on purpose is MalformedFilesTest's to check.
+        static const bool read = [] {
+            platform::log::Capture quiet;
+            ResourceLoader().loadResources("catalogue.xml");
+            return true;
+        }();
         (void)read;
 
         manager = ResourceManager::getManager();
@@ -79,6 +85,7 @@ protected:
     std::vector<std::string> savedPaths;
     ResourceManager* manager = nullptr;
     Listener* listener = nullptr;
+    platform::log::Capture quiet;  // the catalogue's made-up pictures are missing
 };
 
 TEST_F(ResourceTest, CatalogueFormat) {
@@ -179,6 +186,9 @@ TEST_F(ResourceTest, RequestCountsAndListeners) {
         EXPECT_FALSE(manager->isLoading());
         EXPECT_EQ(manager->getCurrentResourcesCount(), 0);
     }
+    // A scene asking for a package the catalogue lacks is told, once.
+    EXPECT_TRUE(quiet.has({"resources.xml: no package \"t_notDeclared\" to load"})) << quiet.text();
+    EXPECT_FALSE(quiet.has({"\"t_empty\" to load"})) << quiet.text();
 }
 
 TEST_F(ResourceTest, AsyncLoadFinishesOnTheNextFrame) {

@@ -8,6 +8,8 @@
 
 #include "framework/physics/GameMath.h"
 #include "platform/backend/headless/RecordingAudio.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ protected:
     }
 
     platform::headless::RecordingAudio* audio = nullptr;
+    // These tests' search paths hold no sounds: SetUp's registration reports each one.
+    platform::log::Capture missing;
 };
 
 TEST_F(SoundManagerTest, TablesArePreloadedInOrder) {
@@ -60,6 +64,24 @@ TEST_F(SoundManagerTest, TablesArePreloadedInOrder) {
             "FXMonkey3.ogg",           "FXMonkey4.ogg",     "FXShoot.ogg",         "FXSnap.ogg",
             "FXRetract.ogg",           "FXForceField.ogg",  "FXBumpLow.ogg",       "FXMovePauseWindow.ogg",
             "FXMovePauseWindowEnd.ogg"}));
+}
+
+TEST_F(SoundManagerTest, EachSoundTheDataLacksIsReportedOnce) {
+    EXPECT_TRUE(missing.has({"zentovale: warning: FXLaserHit.ogg: ", "not found"})) << missing.text();
+    EXPECT_TRUE(missing.has({"LobbyRadio.ogg: ", "not found"})) << missing.text();
+    EXPECT_EQ(missing.entries().size(), 28u) << "8 musics and 20 effects, FXLaserHit registered twice\n"
+                                             << missing.text();
+
+    platform::FileUtils& files = platform::FileUtils::getInstance();
+    const std::vector<std::string> saved = files.getSearchPaths();
+    files.setSearchPaths(
+        {ZV_GAME_DATA_DIR "/resources/sounds/music", ZV_GAME_DATA_DIR "/resources/sounds/effect"});
+    platform::log::Capture shipped;
+    SoundManagerConfig::musicFile.clear();
+    SoundManagerConfig::effectFile.clear();
+    SoundManager::init();
+    EXPECT_TRUE(shipped.empty()) << "the game's data has every sound\n" << shipped.text();
+    files.setSearchPaths(saved);
 }
 
 TEST_F(SoundManagerTest, EveryValueMapsToItsKeyFile) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -78,14 +79,41 @@ TEST_F(TiledMapTest, PolygonPointsAreFlippedButNotMoved) {
     EXPECT_TRUE(map->loadPolygon(platform::ValueMap()).empty());
 }
 
-TEST_F(TiledMapTest, UnreadableMapsLeaveAnEmptyMap) {
+TEST_F(TiledMapTest, UnreadableMapsLeaveAnEmptyMapAndSayWhy) {
     for (const char* file : {"malformed_map.tmx", "no_such_map.tmx", "catalogue.xml"}) {
         SCOPED_TRACE(file);
+        platform::log::Capture capture;
         EXPECT_FALSE(map->initMap(file));
+        ASSERT_EQ(capture.entries().size(), 1u) << capture.text();
+        EXPECT_TRUE(capture.has({file})) << capture.text();
         EXPECT_TRUE(map->getObjectsLayer("Objects").empty());
         EXPECT_TRUE(map->getObject("Objects", "ship").empty());
         EXPECT_EQ(map->invertY(10), -10);
     }
+}
+
+// Points the map holds as floats, beyond what an int vertex can take, are left out with a word
+// (truncating them would be undefined behaviour).
+TEST_F(TiledMapTest, PolygonPointsOutOfRangeAreLeftOut) {
+    ASSERT_TRUE(map->initMap("level_map.tmx"));
+    auto point = [](platform::Value x, platform::Value y) {
+        platform::ValueMap xy;
+        xy["x"] = std::move(x);
+        xy["y"] = std::move(y);
+        return platform::Value(std::move(xy));
+    };
+    platform::ValueMap object;
+    object["name"] = platform::Value("wild");
+    object["points"] = platform::Value(platform::ValueVector{
+        point(platform::Value(0), platform::Value(0)), point(platform::Value(3e9f), platform::Value(0)),
+        point(platform::Value(1), platform::Value(-1e20f)), point(platform::Value(64), platform::Value(32)),
+        platform::Value("not a point")});
+    platform::log::Capture capture;
+    using Points = std::vector<std::pair<float, float>>;
+    EXPECT_EQ(xy(map->loadPolygon(object)), (Points{{0, 480}, {64, 448}}));
+    for (const char* n : {"point 2 ", "point 3 ", "point 5 "})
+        EXPECT_TRUE(capture.has({"level_map.tmx", "object \"wild\"", n, "left out"})) << capture.text();
+    EXPECT_EQ(capture.entries().size(), 3u) << capture.text();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -60,13 +61,28 @@ TEST_F(XmlDataTest, ASavedDocumentLoadsBackFromTheWritablePathIndented) {
     EXPECT_STREQ(level->GetText(), "42");
 }
 
-TEST_F(XmlDataTest, MissingEmptyAndMalformedFilesFail) {
+TEST_F(XmlDataTest, MissingEmptyAndMalformedFilesFailSayingWhy) {
     std::ofstream(root / "data" / "meta" / "empty.xml");
-    std::ofstream(root / "data" / "meta" / "broken.xml") << "<levels><world name=\"Earth\"></levels>";
-    for (const char* name : {"missing.xml", "empty.xml", "broken.xml"}) {
+    std::ofstream(root / "data" / "meta" / "broken.xml") << "<levels>\n<world name=\"Earth\">\n</levels>";
+    fs::create_directories(root / "data" / "meta" / "folder.xml");
+    const std::string meta = (root / "data" / "meta").string() + "/";
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"missing.xml", "zentovale: warning: missing.xml: file not found"},
+        {"folder.xml", "zentovale: warning: folder.xml: file not found"},  // not a file
+        {"empty.xml", "zentovale: warning: " + meta + "empty.xml: empty file: no XML element"},
+        {"broken.xml",
+         "zentovale: warning: " + meta + "broken.xml:2: not well-formed XML (XML_ERROR_MISMATCHED_ELEMENT)"},
+    };
+    for (const auto& c : cases) {
+        platform::log::Capture capture;
         XmlData xml;
-        EXPECT_NE(xml.loadXml(name, "r"), 0) << name;
+        EXPECT_NE(xml.loadXml(c.name, "r"), 0) << c.name;
+        EXPECT_EQ(capture.text(), c.line + "\n");
     }
+    platform::log::Capture quiet;
     XmlData empty;
     empty.loadXml("empty.xml", "r");
     EXPECT_EQ(empty.getDocument()->FirstChildElement(), nullptr);
@@ -79,6 +95,21 @@ TEST_F(XmlDataTest, APackagedFileIsFoundBeforeTheWritablePath) {
     XmlData xml;
     ASSERT_EQ(xml.loadXml("levels.xml", "r"), 0);
     EXPECT_STREQ(xml.getDocument()->FirstChildElement("from")->GetText(), "data");
+}
+
+// A relative data root: the path found is relative to the working folder, and is read as it is.
+TEST_F(XmlDataTest, ARelativeDataRootWorks) {
+    std::ofstream(root / "data" / "meta" / "levels.xml") << "<levels/>";
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    FileUtils::getInstance().setDataRoot("data");
+    platform::log::Capture capture;
+    XmlData xml;
+    EXPECT_EQ(xml.loadXml("levels.xml", "r"), 0) << capture.text();
+    EXPECT_NE(xml.getDocument()->FirstChildElement("levels"), nullptr);
+    EXPECT_EQ(xml.getPath(), "data/meta/levels.xml");
+    fs::current_path(before);
+    EXPECT_TRUE(capture.empty()) << capture.text();
 }
 
 }  // namespace

@@ -88,8 +88,10 @@ protected:
     static KORVELAB3::PhElementDef* definition(const std::string& name = files::ALIEN_XML) {
         return KORVELAB3::PhElementDefManager::getManager()->getPhElementDef(name);
     }
+    // Names in data files stay inside the data folders: the test's folder is searched too.
     static KORVELAB3::PhElementDef* dynamicDefinition() {
-        return definition(std::string(ZV_TEST_DATA_DIR) + "/game/hazards/alien_dynamic.xml");
+        platform::FileUtils::getInstance().addSearchPath(std::string(ZV_TEST_DATA_DIR) + "/game/hazards");
+        return definition("alien_dynamic.xml");
     }
 
     struct Point {

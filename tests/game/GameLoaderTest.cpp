@@ -9,6 +9,7 @@
 #include "game/scenes/GameLoaderScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SharedActions.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Label.h"
@@ -104,6 +105,28 @@ TEST_F(GameLoaderTest, ShowsTheLevelItsLimitsAndItsBestTime) {
         }
         EXPECT_EQ(screen->getBatteryTime(BatteryType::NONE), nullptr);
     }
+}
+
+// A catalogue level without its map (level 15 has none here) never opens a level that cannot end.
+TEST_F(GameLoaderTest, ALevelWithoutItsMapSaysSoAndKeepsPlayOff) {
+    platform::log::Capture capture;
+    GameLoaderScene* screen = openLoader(14);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isMapMissing());
+    EXPECT_TRUE(capture.has({"level15.tmx: the map of level 15 does not load: it cannot be played"}))
+        << capture.text();
+    ASSERT_NE(screen->getBestTime(), nullptr);
+    EXPECT_EQ(screen->getBestTime()->getString(), "This level is missing");
+    for (int i = 0; i < 240 && !screen->getBackButton()->isEnabled(); ++i)
+        frames(1);
+    EXPECT_TRUE(screen->getBackButton()->isEnabled()) << "the package loaded; back leads out";
+    EXPECT_FALSE(screen->getPlayButton()->isEnabled());
+    screen->playEvent();
+    frames(30);
+    EXPECT_EQ(platform::Director::getInstance()->getRunningScene(), screen) << "play opens nothing";
+
+    // The level with its map plays as before.
+    EXPECT_FALSE(GameLoaderScene::scene(13)->isMapMissing());
 }
 
 TEST_F(GameLoaderTest, LoadsTheWorldsPackageThenSwapsTheBarForTheButtons) {

@@ -10,6 +10,7 @@
 #include "framework/physics/Element.h"
 #include "framework/services/ResourceManager.h"
 #include "framework/services/SoundManager.h"
+#include "game/play/Astronaut.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/progress/GameData.h"
 #include "game/progress/WorldDataManager.h"
@@ -108,8 +109,10 @@ protected:
         return {std::trunc(KORVELAB3::GameMath::getScreenOffSet()) + 320, 310};
     }
 
-    // Every astronaut aboard: the next step clears the level.
+    // Every astronaut aboard at once (without the second of fading): the next step clears the level.
     static void clearLevel() {
+        for (Astronaut* astronaut : level()->astronauts)
+            astronaut->saveAstronaut();
         level()->astronauts.clear();
         frames(1);
     }

@@ -71,6 +71,8 @@ protected:
             }
             case Way::NEXT_LEVEL: {
                 // The rescue completes with the hook still out.
+                for (Astronaut* astronaut : level()->astronauts)
+                    astronaut->saveAstronaut();
                 level()->astronauts.clear();
                 frames(1);
                 auto* overlay = dynamic_cast<NextLevelLayer*>(scene()->getLayer(GameScene::NEXT_LEVEL_LAYER));

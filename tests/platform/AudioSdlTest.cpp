@@ -17,6 +17,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -222,6 +223,23 @@ TEST_F(SdlAudioTest, OneDeviceAtATime) {
     EXPECT_NE(SdlAudioEngine::open(), nullptr);
 }
 
+// A sound that is missing or does not decode plays nothing and says which file, once.
+TEST_F(SdlAudioTest, MissingAndUndecodableSoundsSayWhichFile) {
+    platform::log::Capture capture;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(engine->playEffect("absent.wav", false), 0u);
+        EXPECT_EQ(engine->playEffect("broken.wav", false), 0u);
+        engine->playBackgroundMusic("absent.ogg", true);
+        engine->playBackgroundMusic("broken.wav", true);
+    }
+    EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+    EXPECT_TRUE(capture.has({"warning: absent.wav: sound effect file not found"})) << capture.text();
+    EXPECT_TRUE(capture.has({"warning: absent.ogg: music file not found"})) << capture.text();
+    EXPECT_TRUE(capture.has({"broken.wav: sound effect cannot be decoded: "})) << capture.text();
+    EXPECT_TRUE(capture.has({"broken.wav: music cannot be decoded: "})) << capture.text();
+    EXPECT_EQ(capture.entries().size(), 4u) << capture.text();
+}
+
 TEST(SdlAudio, MixerVolumeClamps) {
     struct Case {
         float volume;
@@ -242,26 +260,34 @@ TEST(SdlAudio, MixerVolumeClamps) {
         EXPECT_EQ(platform::sdl::mixerVolume(c.volume), c.mixer) << c.volume;
 }
 
-TEST(SdlAudio, NoDeviceFallsBackToSilenceQuietly) {
+// No device is one line through the log, then silence; nothing else reaches stderr.
+TEST(SdlAudio, NoDeviceFallsBackToSilenceWithOneLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    platform::log::Capture capture;
     ::testing::internal::CaptureStderr();
     const bool opened = platform::sdl::installAudio();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(opened);
     EXPECT_EQ(said, "");
+    ASSERT_EQ(capture.entries().size(), 1u) << capture.text();
+    EXPECT_TRUE(capture.has({"warning: no audio device (", "): the game plays without sound"}))
+        << capture.text();
     EXPECT_NE(dynamic_cast<platform::NullAudioEngine*>(&platform::AudioEngine::get()), nullptr);
     EXPECT_EQ(platform::AudioEngine::get().playEffect("blip.wav", false), 0u);
+    EXPECT_EQ(capture.entries().size(), 1u) << capture.text();  // the silent engine looks nothing up
     platform::AudioEngine::install(nullptr);
 }
 
 // The real drivers probe what the machine has (on one without a sound card, ALSA would complain
-// on stderr by itself); opened or not, nothing is said.
-TEST(SdlAudio, ProbingTheMachinesDevicesSaysNothing) {
+// on stderr by itself); opened or not, at most our one line is said.
+TEST(SdlAudio, ProbingTheMachinesDevicesSaysAtMostOneLine) {
     unsetenv("SDL_AUDIODRIVER");
+    platform::log::Capture capture;
     ::testing::internal::CaptureStderr();
     platform::sdl::installAudio();
     platform::AudioEngine::install(nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_LE(capture.entries().size(), 1u) << capture.text();
 }
 
 TEST(SdlAudio, InstallsTheDeviceWhenOneOpens) {

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
+#include "platform/formats/BMFontData.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/BMFont.h"
-#include "platform/scene/BMFontData.h"
 
 using namespace platform;
 
@@ -244,10 +245,14 @@ TEST_F(BMFontLoadTest, MissingFilesAndPicturesFailAndAreNotCached) {
     // A page that is not a picture.
     const std::string dir = std::string(ZV_BINARY_DIR) + "/bmfont_test/";
     FileUtils::createDirectories(dir);
+    ASSERT_TRUE(FileUtils::getInstance().writeStringToFile("not a picture", dir + "page.png"));
     ASSERT_TRUE(FileUtils::getInstance().writeStringToFile(
-        "common lineHeight=16\npage id=0 file=\"" + kFonts + "README.md\"\nchar id=65 width=1 height=1\n",
+        "common lineHeight=16\npage id=0 file=\"page.png\"\nchar id=65 width=1 height=1\n",
         dir + "not_a_picture.fnt"));
+    log::Capture capture;
     EXPECT_EQ(BMFont::getOrLoad(dir + "not_a_picture.fnt"), nullptr);
+    EXPECT_TRUE(capture.has({"not_a_picture.fnt", "font page \"page.png\" is not a picture"}))
+        << capture.text();
     EXPECT_EQ(BMFont::getCachedCount(), 0u);
 }
 
@@ -256,13 +261,16 @@ TEST_F(BMFontLoadTest, GlyphsOutsideTheirPagePictureAreDropped) {
     const std::string dir = std::string(ZV_BINARY_DIR) + "/bmfont_test/";
     FileUtils::createDirectories(dir);
     const std::string fnt = dir + "outside.fnt";
-    ASSERT_TRUE(FileUtils::getInstance().writeStringToFile("common lineHeight=16\npage id=0 file=\"" +
-                                                               kFonts +
-                                                               "layout.png\"\n"
-                                                               "char id=65 x=0 y=0 width=8 height=10\n"
-                                                               "char id=66 x=60 y=0 width=8 height=10\n"
-                                                               "char id=67 x=0 y=30 width=8 height=10\n",
-                                                           fnt));
+    // The page beside the font: a page named by an absolute path would be refused.
+    std::filesystem::copy_file(kFonts + "layout.png", dir + "layout.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(
+        FileUtils::getInstance().writeStringToFile("common lineHeight=16\npage id=0 file=\""
+                                                   "layout.png\"\n"
+                                                   "char id=65 x=0 y=0 width=8 height=10\n"
+                                                   "char id=66 x=60 y=0 width=8 height=10\n"
+                                                   "char id=67 x=0 y=30 width=8 height=10\n",
+                                                   fnt));
     BMFont* font = BMFont::getOrLoad(fnt);
     ASSERT_NE(font, nullptr);
     EXPECT_NE(font->getData().findChar('A'), nullptr);

@@ -1,4 +1,4 @@
-#include "platform/core/InputScript.h"
+#include "platform/formats/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,15 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
         {"window 640\n", "s.txt:1: expected 'window WxH'"},
         {"seed -3\n", "s.txt:1: expected 'seed N'"},
         {"7\n", "s.txt:1: expected an event after the frame number"},
+        // Numbers past what they may hold are line errors, never an exception.
+        {"18446744073709551616 down 1 2\n", "s.txt:1: frame 18446744073709551616 is out of range"},
+        {"seed 18446744073709551616\n",
+         "s.txt:1: seed 18446744073709551616 is out of range (0 to 4294967295)"},
+        {"seed 4294967296\n", "s.txt:1: seed 4294967296 is out of range (0 to 4294967295)"},
+        {"window 99999999999x480\n", "s.txt:1: window 99999999999x480 is out of range (at most 65535x65535)"},
+        {"window 640x0\n", "s.txt:1: expected 'window WxH'"},
+        {"1 down 1e999 2\n", "s.txt:1: coordinate 1e999 is out of range"},
+        {"1 up 1 nan\n", "s.txt:1: coordinate nan is out of range"},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -64,6 +73,40 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
         EXPECT_FALSE(script.parse(c.text, "s.txt", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A folder, a device that never ends and a missing file are refused by name; the device is read
+// only up to the cap.
+TEST(InputScript, FilesThatAreNotScriptsAreRefused) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {folder, folder + ": is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: larger than 64 MiB"},
+        {folder + "/zv-no-such-input.txt", folder + "/zv-no-such-input.txt: no such file"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.load(c.path, error)) << c.path;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(script.events.empty());
+    }
+}
+
+// A recording to a full disk says so when it closes, with the system's reason.
+TEST(InputScript, ARecordingThatCannotBeWrittenSaysWhy) {
+    platform::InputRecorder recorder;
+    ASSERT_TRUE(!recorder.open("/nonexistent-folder/rec.txt", 1, 2, 3));
+    EXPECT_EQ(recorder.why(), "No such file or directory");
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    platform::InputRecorder full;
+    full.open("/dev/full", 1, 640, 480);
+    full.record({1, Kind::TOUCH_DOWN, {1, 2}, platform::KeyCode::NONE});
+    EXPECT_FALSE(full.close());
+    EXPECT_EQ(full.why(), "No space left on device");
 }
 
 TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {

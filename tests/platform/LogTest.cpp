@@ -42,3 +42,19 @@ TEST(Log, CaptureStartsFreshAndNestsBackToTheOuterSink) {
     log::warning("y", "after");
     EXPECT_EQ(outer.entries().size(), 2u);
 }
+
+TEST(Log, HeldLinesArePassedOnWhenReleasedAndDroppedOtherwise) {
+    log::Capture capture;
+    {
+        log::Hold hold;
+        log::warning("a.tmx", "dropped");
+    }
+    {
+        log::Hold hold;
+        log::warning("b.tmx", "passed on");
+        EXPECT_TRUE(capture.empty());
+        hold.release();
+    }
+    EXPECT_EQ(capture.text(), "zentovale: warning: b.tmx: passed on\n");
+    EXPECT_EQ(log::warningCount(), 2);
+}

@@ -11,6 +11,7 @@
 
 #include "platform/base/Base64.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Director.h"
 #include "platform/render/ImageCodec.h"
@@ -434,6 +435,7 @@ TEST_F(TMXTest, MissingTilesetPictureCostsOnlyItsTiles) {
 }
 
 TEST_F(TMXTest, ExternalTilesetsAreFoundBesideTheMapOrByName) {
+    log::Capture capture;
     TMXTiledMap* map = load("external.tmx");
     ASSERT_NE(map, nullptr);
     const auto& tilesets = map->getTilesets();
@@ -457,7 +459,7 @@ TEST_F(TMXTest, ExternalTilesetsAreFoundBesideTheMapOrByName) {
         {{1, 0}, "tilesets/ext.png", {8, 8, 8, 8}},
         {{2, 0}, "searchpath/bare.png", {0, 0, 8, 8}},
         {{3, 0}, "searchpath/bare.png", {8, 8, 8, 8}},
-        {{0, 1}, "tiles.png", {1, 1, 8, 8}},  // ../../nowhere/tiles.png, found by its bare name
+        {{0, 1}, nullptr, {}},  // ../../nowhere/tiles.png leaves the map's folder: refused
         {{1, 1}, nullptr, {}},
         {{2, 1}, nullptr, {}},
         {{3, 1}, "tilesets/ext.png", {8, 0, 8, 8}},
@@ -472,6 +474,12 @@ TEST_F(TMXTest, ExternalTilesetsAreFoundBesideTheMapOrByName) {
         EXPECT_EQ(sprite->getTextureRect(), t.rect);
     }
     EXPECT_EQ(ground->getTileGIDAt({1, 1}), 17u);
+    EXPECT_TRUE(capture.has({"farimage.tsx:", "path \"../../nowhere/tiles.png\" leaves the data folder"}))
+        << capture.text();
+    EXPECT_FALSE(capture.has({"bare.tsx"})) << capture.text();  // found by its bare name: no fault
+    EXPECT_TRUE(capture.has({"external.tmx:7: tileset \"tilesets/missing.tsx\" not found"}))
+        << capture.text();
+    EXPECT_TRUE(capture.has({"broken.tsx:", "its tiles are lost"})) << capture.text();
 }
 
 TEST_F(TMXTest, ABrokenTsxFromMemoryLosesOnlyItsTiles) {
@@ -487,7 +495,7 @@ TEST_F(TMXTest, ABrokenTsxFromMemoryLosesOnlyItsTiles) {
         <objectgroup name="g"><object id="1" name="o" x="1" y="2"/></objectgroup></map>)",
                          "/nowhere"));
     ASSERT_EQ(info.getTilesets().size(), 1u);
-    EXPECT_FALSE(info.getTilesets()[0]->loaded);
+    EXPECT_FALSE(info.getTilesets()[0].loaded);
     EXPECT_EQ(info.getLayers()[0].tiles, std::vector<uint32_t>{1});
     EXPECT_EQ(info.getObjectGroups().size(), 1u);
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -79,18 +80,26 @@ struct ProgramRun {
     std::string command;  // as the shell ran it
     int exitCode = -1;    // -1 when the program could not start or did not exit by itself
     std::string out;      // standard output, and standard error when asked for
+    std::string errors;   // standard error, when asked for apart
     std::string outcome;  // the JSON outcome line, "" without one
 };
 
-enum class Errors { DISCARD, IN_OUTPUT };
+// Where the program's standard error goes: dropped, mixed into `out`, or kept in `errors`.
+enum class Errors { DISCARD, IN_OUTPUT, APART };
 
 // Runs the program with these arguments; a run that does not end with `expectedExit` fails the
-// calling test, naming the command and showing what the program wrote.
+// calling test, naming the command and showing what the program wrote. `environment` is given to
+// env(1) before the program, as in "-u HOME DISPLAY=:99" or "-C /some/folder".
 inline ProgramRun runProgram(const std::string& arguments, int expectedExit = 0,
-                             Errors errors = Errors::DISCARD) {
+                             Errors errors = Errors::DISCARD, const std::string& environment = "") {
     ProgramRun run;
-    run.command = std::string(ZV_BINARY_DIR) + "/zentovale " + arguments +
-                  (errors == Errors::IN_OUTPUT ? " 2>&1" : " 2>/dev/null");
+    const std::filesystem::path errorFile =
+        std::filesystem::temp_directory_path() / ("zv-stderr-" + std::to_string(::getpid()) + ".txt");
+    const std::string redirect = errors == Errors::IN_OUTPUT ? " 2>&1"
+                                 : errors == Errors::APART   ? " 2>" + errorFile.string()
+                                                             : " 2>/dev/null";
+    run.command = (environment.empty() ? std::string() : "env " + environment + " ") +
+                  std::string(ZV_BINARY_DIR) + "/zentovale " + arguments + redirect;
     if (FILE* pipe = popen(run.command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
         size_t n;
@@ -99,8 +108,14 @@ inline ProgramRun runProgram(const std::string& arguments, int expectedExit = 0,
         const int status = pclose(pipe);
         run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    if (errors == Errors::APART) {
+        std::ifstream in(errorFile, std::ios::binary);
+        run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::error_code ignored;
+        std::filesystem::remove(errorFile, ignored);
+    }
     run.outcome = outcomeLine(run.out);
-    EXPECT_EQ(run.exitCode, expectedExit) << run.command << "\n" << run.out;
+    EXPECT_EQ(run.exitCode, expectedExit) << run.command << "\n" << run.out << run.errors;
     return run;
 }
 

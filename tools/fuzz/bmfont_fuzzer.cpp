@@ -12,16 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/BMFontData.h"
+#include "platform/formats/BMFontData.h"
 #include "platform/scene/BMFontLayout.h"
-
-namespace {
-
-void require(bool ok) {
-    if (!ok) std::abort();
-}
-
-}  // namespace
+#include "tools/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

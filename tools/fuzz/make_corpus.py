@@ -1,4 +1,4 @@
-"""Seeds for tmx_fuzzer: each fixture map, with the .tsx and .tx files it names appended after a
+"""Seeds for tmx_fuzzer: each fixture map (the malformed ones too), with the .tsx and .tx files it names appended after a
 NUL byte each, as the fuzzer splits its input (see tmx_fuzzer.cpp).
 
     python3 tools/fuzz/make_corpus.py OUTPUT_DIR
@@ -9,6 +9,7 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 maps = os.path.join(here, "..", "..", "tests", "data", "maps")
+malformed = [os.path.join(here, "..", "..", "tests", "data", "malformed", kind) for kind in ("tmx", "tsx", "tx")]
 examples = "/usr/share/doc/tiled/examples"
 
 
@@ -21,7 +22,8 @@ def first_reference(text, folder, pattern):
 
 
 def seeds():
-    folders = [maps] + ([examples, os.path.join(examples, "rpg")] if os.path.isdir(examples) else [])
+    folders = [maps] + [f for f in malformed if os.path.isdir(f)]
+    folders += [examples, os.path.join(examples, "rpg")] if os.path.isdir(examples) else []
     for folder in folders:
         for name in sorted(os.listdir(folder)):
             path = os.path.join(folder, name)

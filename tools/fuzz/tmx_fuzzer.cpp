@@ -9,14 +9,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Director.h"
+#include "platform/formats/TMXMapInfo.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TMXTiledMap.h"
+#include "tools/fuzz/FuzzCheck.h"
 
 using namespace platform;
 
@@ -32,11 +35,6 @@ bool fakeDecode(const unsigned char*, size_t, Image& out) {
 bool endsWith(const std::string& s, const char* suffix) {
     const std::string tail(suffix);
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Beyond crashes: what the reader builds must hold together. A broken promise stops the run.
-void require(bool condition) {
-    if (!condition) __builtin_trap();
 }
 
 // Every tile quad samples inside its texture and lands somewhere finite.
@@ -61,6 +59,7 @@ struct CheckingDevice : RenderDevice {
 
 struct Setup {
     Setup() {
+        log::setSink([](const log::Entry&) {});  // the reader says why; here nobody listens
         ImageCodec codec;
         codec.decode = fakeDecode;
         setImageCodec(codec);
@@ -73,6 +72,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
+    log::reset();  // forget the lines already said, so that the set of them does not grow
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t first = input.find('\0');
     const size_t second = first == std::string::npos ? first : input.find('\0', first + 1);
@@ -92,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return false;
     });
-    if (info.initWithXML(tmx, ZV_FUZZ_MAPS_DIR)) {
+    const bool loaded = info.initWithXML(tmx, ZV_FUZZ_MAPS_DIR);
+    require(loaded == info.getError().empty());  // a map that fails says why
+    if (loaded) {
         TMXTiledMap* map = new TMXTiledMap();
         if (map->initWithMapInfo(info)) {
             for (TMXLayer* layer : map->getLayers()) {

@@ -1,9 +1,10 @@
 #include "platform/backend/headless/HeadlessRunner.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/backend/sdl/SdlImageCodec.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/SoftwareRasterizer.h"
@@ -22,10 +23,7 @@ int run(Application& app, const RunOptions& options) {
     RunOptions bounded = options;
     if (bounded.frames < 0) bounded.frames = DEFAULT_FRAMES;
     FrameLoop loop(app, bounded);
-    if (!loop.start()) {
-        std::fprintf(stderr, "zentovale: cannot write the recording %s\n", options.recordPath.c_str());
-        return 1;
-    }
+    if (!loop.start()) return 1;
     if (!app.applicationDidFinishLaunching()) return 1;
 
     SoftwareRasterizer rasterizer(options.windowWidth, options.windowHeight);
@@ -36,11 +34,13 @@ int run(Application& app, const RunOptions& options) {
                                  view.getViewportRect().origin.y);
         loop.runIteration(nullptr, screenshotDevice);
     }
-    if (screenshotDevice && !savePng(rasterizer.getImage(), options.screenshotPath)) {
-        std::fprintf(stderr, "zentovale: cannot write the screenshot %s\n", options.screenshotPath.c_str());
-        return 1;
+    int exitCode = loop.finish() ? 0 : 1;
+    std::string why;
+    if (screenshotDevice && !savePng(rasterizer.getImage(), options.screenshotPath, &why)) {
+        log::error(options.screenshotPath, "cannot write the screenshot: " + why);
+        exitCode = 1;
     }
-    return 0;
+    return exitCode;
 }
 
 }  // namespace platform::headless

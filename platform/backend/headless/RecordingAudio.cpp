@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace platform::headless {
 
@@ -12,6 +13,11 @@ RecordingAudio::Call& RecordingAudio::record(Kind kind, const std::string& file)
     call.kind = kind;
     call.file = file;
     if (!file.empty()) call.path = FileUtils::getInstance().fullPathForFilename(file);
+    // What would play is said missing as the mixer would say it; a headless run checks the data too.
+    const bool music = kind == Kind::PRELOAD_MUSIC || kind == Kind::PLAY_MUSIC;
+    const bool effect = kind == Kind::PRELOAD_EFFECT || kind == Kind::PLAY_EFFECT;
+    if (call.path.empty() && !file.empty() && (music || effect))
+        log::warning(file, music ? "music file not found" : "sound effect file not found");
     _calls.push_back(std::move(call));
     return _calls.back();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 
 namespace platform::sdl {
 
@@ -72,8 +73,17 @@ private:
 struct QuietAlsa {};
 #endif
 
-std::string resolve(const std::string& file) {
-    return FileUtils::getInstance().fullPathForFilename(file);
+// The file's full path; "" (and a warning, once) when no search path holds it.
+std::string resolve(const std::string& file, const char* kind) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty() && !file.empty()) log::warning(file, std::string(kind) + " file not found");
+    return path;
+}
+
+std::string mixerError() {
+    std::string why = Mix_GetError();
+    SDL_ClearError();
+    return why.empty() ? "unknown reason" : why;
 }
 
 }  // namespace
@@ -87,7 +97,11 @@ struct SdlAudioEngine::Impl {
         auto it = music.find(path);
         if (it != music.end()) return it->second;
         Mix_Music* loaded = Mix_LoadMUS(path.c_str());
-        if (loaded) music.emplace(path, loaded);
+        if (loaded) {
+            music.emplace(path, loaded);
+        } else {
+            log::warning(path, "music cannot be decoded: " + mixerError());
+        }
         return loaded;
     }
 
@@ -101,7 +115,11 @@ struct SdlAudioEngine::Impl {
         auto it = chunks.find(path);
         if (it != chunks.end()) return it->second;
         Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
-        if (loaded) chunks.emplace(path, loaded);
+        if (loaded) {
+            chunks.emplace(path, loaded);
+        } else {
+            log::warning(path, "sound effect cannot be decoded: " + mixerError());
+        }
         return loaded;
     }
 
@@ -130,15 +148,15 @@ std::unique_ptr<SdlAudioEngine> SdlAudioEngine::open() {
     if (g_deviceOpen) return nullptr;
     QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_ClearError();
+        log::warning("", "no audio device (" + mixerError() + "): the game plays without sound");
         return nullptr;
     }
     // Without OGG support WAV still plays: go on either way.
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        log::warning("", "no audio device (" + mixerError() + "): the game plays without sound");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_ClearError();
         return nullptr;
     }
     g_deviceOpen = true;
@@ -184,13 +202,13 @@ SdlAudioEngine::~SdlAudioEngine() {
 // Music.
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
-    const std::string path = resolve(file);
+    const std::string path = resolve(file, "music");
     if (!path.empty()) _impl->loadMusic(path);
 }
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_HaltMusic();
-    const std::string path = resolve(file);
+    const std::string path = resolve(file, "music");
     if (path.empty()) return;
     Mix_Music* music = _impl->loadMusic(path);
     if (!music) return;
@@ -227,12 +245,12 @@ int SdlAudioEngine::appliedMusicVolume() const {
 // Effects.
 
 void SdlAudioEngine::preloadEffect(const std::string& file) {
-    const std::string path = resolve(file);
+    const std::string path = resolve(file, "sound effect");
     if (!path.empty()) _impl->loadChunk(path);
 }
 
 unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop) {
-    const std::string path = resolve(file);
+    const std::string path = resolve(file, "sound effect");
     if (path.empty()) return 0;
     Mix_Chunk* chunk = _impl->loadChunk(path);
     if (!chunk) return 0;
@@ -300,7 +318,7 @@ void SdlAudioEngine::stopAllEffects() {
 }
 
 void SdlAudioEngine::unloadEffect(const std::string& file) {
-    auto it = _impl->chunks.find(resolve(file));
+    auto it = _impl->chunks.find(FileUtils::getInstance().fullPathForFilename(file));
     if (it == _impl->chunks.end()) return;
     // Halting reports the finish (freeing the chunk alone would not), so the ids go too.
     for (int channel = 0; channel < _impl->channelCount; ++channel) {

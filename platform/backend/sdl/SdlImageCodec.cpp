@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/render/ImageCodec.h"
 
@@ -33,13 +34,49 @@ bool decode(const unsigned char* data, size_t size, Image& out) {
     return out.valid();
 }
 
-bool savePngFile(const Image& image, const std::string& path) {
+// An SDL stream that appends what is written to a vector, so that the file is written by the
+// engine, which checks every step of it.
+size_t SDLCALL appendToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+
+Sint64 SDLCALL vectorSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
+
+Sint64 SDLCALL vectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only asked where it stands (the end): writing is sequential.
+    return offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END) ? vectorSize(rw) : -1;
+}
+
+int SDLCALL closeVectorStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(const Image& image, std::vector<unsigned char>& out) {
     if (!image.valid()) return false;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    out.clear();
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->write = appendToVector;
+    rw->size = vectorSize;
+    rw->seek = vectorSeek;
+    rw->read = nullptr;
+    rw->close = closeVectorStream;
+    const bool ok = IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
     SDL_FreeSurface(surface);
     return ok;
 }
@@ -48,7 +85,7 @@ bool savePngFile(const Image& image, const std::string& path) {
 
 // SDL keeps a per-thread error buffer that only its own threads free: the loader thread frees it.
 void installImageCodec() {
-    setImageCodec({&decode, &savePngFile, &SDL_TLSCleanup});
+    setImageCodec({&decode, &encodePng, &SDL_TLSCleanup});
 }
 
 }  // namespace platform::sdl

@@ -1,0 +1,198 @@
+#include "platform/formats/InputScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/base/FileUtils.h"
+
+namespace platform {
+
+namespace {
+
+enum class Number { OK, NOT_A_NUMBER, OUT_OF_RANGE };
+
+// A coordinate: the whole word a number, finite and within any screen's reach.
+Number parseCoordinate(const std::string& word, double& out) {
+    if (word.empty()) return Number::NOT_A_NUMBER;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(word.c_str(), &end);
+    if (!end || *end != '\0' || end == word.c_str()) return Number::NOT_A_NUMBER;
+    if (errno == ERANGE || !std::isfinite(out) || std::fabs(out) > 1e9) return Number::OUT_OF_RANGE;
+    return Number::OK;
+}
+
+enum class Digits { OK, NOT_DIGITS, TOO_LARGE };
+
+// Decimal digits only (no sign, no spaces), at most `max`.
+Digits parseUnsigned(const std::string& word, unsigned long long max, unsigned long long& out) {
+    if (word.empty()) return Digits::NOT_DIGITS;
+    unsigned long long value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return Digits::NOT_DIGITS;
+        const auto digit = static_cast<unsigned long long>(c - '0');
+        if (value > (max - digit) / 10) return Digits::TOO_LARGE;
+        value = value * 10 + digit;
+    }
+    out = value;
+    return Digits::OK;
+}
+
+}  // namespace
+
+bool InputScript::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& what) {
+        error = fileName + ":" + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        line = line.substr(0, line.find('#'));
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        if (words.empty()) continue;
+
+        if (words[0] == "seed") {
+            unsigned long long seedValue = 0;
+            if (words.size() != 2) return fail("expected 'seed N'");
+            const Digits got = parseUnsigned(words[1], 0xffffffffULL, seedValue);
+            if (got == Digits::TOO_LARGE)
+                return fail("seed " + words[1] + " is out of range (0 to 4294967295)");
+            if (got != Digits::OK) return fail("expected 'seed N'");
+            seed = static_cast<unsigned>(seedValue);
+            continue;
+        }
+        if (words[0] == "window") {
+            const size_t x = words.size() == 2 ? words[1].find('x') : std::string::npos;
+            unsigned long long w = 0, h = 0;
+            const Digits gotW =
+                x == std::string::npos ? Digits::NOT_DIGITS : parseUnsigned(words[1].substr(0, x), 65535, w);
+            const Digits gotH =
+                x == std::string::npos ? Digits::NOT_DIGITS : parseUnsigned(words[1].substr(x + 1), 65535, h);
+            if (gotW == Digits::TOO_LARGE || gotH == Digits::TOO_LARGE)
+                return fail("window " + words[1] + " is out of range (at most 65535x65535)");
+            if (gotW != Digits::OK || gotH != Digits::OK || w == 0 || h == 0)
+                return fail("expected 'window WxH'");
+            window = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+            continue;
+        }
+
+        InputEvent event;
+        const Digits gotFrame = parseUnsigned(words[0], ~0ULL, event.frame);
+        if (gotFrame == Digits::TOO_LARGE) return fail("frame " + words[0] + " is out of range");
+        if (gotFrame != Digits::OK) return fail("expected a frame number, got '" + words[0] + "'");
+        if (!events.empty() && event.frame < events.back().frame) return fail("frames must not go backwards");
+        if (words.size() < 2) return fail("expected an event after the frame number");
+        const std::string& kind = words[1];
+        if (kind == "down" || kind == "move" || kind == "up") {
+            double x = 0, y = 0;
+            if (words.size() != 4) return fail("expected '" + kind + " X Y'");
+            for (size_t i : {2, 3}) {
+                const Number got = parseCoordinate(words[i], i == 2 ? x : y);
+                if (got == Number::OUT_OF_RANGE) return fail("coordinate " + words[i] + " is out of range");
+                if (got != Number::OK) return fail("expected '" + kind + " X Y'");
+            }
+            event.kind = kind == "down"   ? InputEvent::Kind::TOUCH_DOWN
+                         : kind == "move" ? InputEvent::Kind::TOUCH_MOVE
+                                          : InputEvent::Kind::TOUCH_UP;
+            event.position = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (kind == "key") {
+            if (words.size() != 3 || (words[2] != "back" && words[2] != "backspace"))
+                return fail("expected 'key back' or 'key backspace'");
+            event.kind = InputEvent::Kind::KEY;
+            event.key = words[2] == "back" ? KeyCode::BACK : KeyCode::BACKSPACE;
+        } else if (kind == "app") {
+            if (words.size() != 3 || (words[2] != "background" && words[2] != "foreground"))
+                return fail("expected 'app background' or 'app foreground'");
+            event.kind =
+                words[2] == "background" ? InputEvent::Kind::BACKGROUND : InputEvent::Kind::FOREGROUND;
+        } else {
+            return fail("unknown event '" + kind + "'");
+        }
+        events.push_back(event);
+    }
+    return true;
+}
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::string text, why;
+    if (!FileUtils::readFileBounded(path, MAX_FILE_BYTES, text, why)) {
+        error = path + ": " + why;
+        return false;
+    }
+    return parse(text, path, error);
+}
+
+std::string formatInputEvent(const InputEvent& event) {
+    char buffer[128];
+    const auto frame = static_cast<unsigned long long>(event.frame);
+    switch (event.kind) {
+        case InputEvent::Kind::TOUCH_DOWN:
+        case InputEvent::Kind::TOUCH_MOVE:
+        case InputEvent::Kind::TOUCH_UP: {
+            const char* name = event.kind == InputEvent::Kind::TOUCH_DOWN   ? "down"
+                               : event.kind == InputEvent::Kind::TOUCH_MOVE ? "move"
+                                                                            : "up";
+            // Enough digits that a replay lands on the same float.
+            std::snprintf(buffer, sizeof buffer, "%llu %s %.9g %.9g", frame, name, event.position.x,
+                          event.position.y);
+            break;
+        }
+        case InputEvent::Kind::KEY:
+            std::snprintf(buffer, sizeof buffer, "%llu key %s", frame,
+                          event.key == KeyCode::BACK ? "back" : "backspace");
+            break;
+        case InputEvent::Kind::BACKGROUND:
+            std::snprintf(buffer, sizeof buffer, "%llu app background", frame);
+            break;
+        case InputEvent::Kind::FOREGROUND:
+            std::snprintf(buffer, sizeof buffer, "%llu app foreground", frame);
+            break;
+    }
+    return buffer;
+}
+
+InputRecorder::~InputRecorder() {
+    close();
+}
+
+bool InputRecorder::open(const std::string& path, unsigned seed, int windowWidth, int windowHeight) {
+    close();
+    _why.clear();
+    _out = std::fopen(path.c_str(), "w");
+    if (!_out) {
+        _why = std::strerror(errno);
+        return false;
+    }
+    write("# zentovale input recording\nseed " + std::to_string(seed) + "\nwindow " +
+          std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + "\n");
+    return !failed();
+}
+
+void InputRecorder::record(const InputEvent& event) {
+    if (_out) write(formatInputEvent(event) + "\n");
+}
+
+// Flushed a line at a time, so that a recording cut short by a crash keeps what came before.
+void InputRecorder::write(const std::string& text) {
+    if (failed()) return;
+    if (std::fwrite(text.data(), 1, text.size(), _out) != text.size() || std::fflush(_out) != 0)
+        _why = std::strerror(errno);
+}
+
+bool InputRecorder::close() {
+    if (!_out) return !failed();
+    if (std::fclose(_out) != 0 && !failed()) _why = std::strerror(errno);
+    _out = nullptr;
+    return !failed();
+}
+
+}  // namespace platform
