@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format librsvg2-bin fonts-dejavu-core fonts-yanone-kaffeesatz fonts-comfortaa
   sox libsox-fmt-all vorbis-tools
+  xvfb xauth libgl1-mesa-dri
+  desktop-file-utils appstream lintian
 )
 
 missing=()
