@@ -1,15 +1,18 @@
 #include "app/AppDelegate.h"
 
-#include <cstdio>
-
 #include "app/FirstScene.h"
 #include "app/LogoScene.h"
 #include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/bridge/PlatformBridge.h"
+#include "game/play/GameScene.h"
 #include "game/progress/GameData.h"
+#include "game/progress/Settings.h"
+#include "game/scenes/MenuLayer.h"
+#include "game/scenes/Relayout.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {
@@ -45,19 +48,23 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
     platform::Scene* first = nullptr;
     std::string error;
-    if (_firstLevel > 0 || _firstScene.scene != FrontScene::NONE) {
-        first = _firstLevel > 0 ? levelScene(_firstLevel, error) : frontScene(_firstScene, error);
-        if (!first) {
-            std::fprintf(stderr, "zentovale: %s\n",
-                         error.empty() ? "the scene could not be built" : error.c_str());
-            return false;
-        }
+    if (_firstLevel > 0) {
+        first = levelScene(_firstLevel, error);
+    } else if (_firstScene.scene != FrontScene::NONE) {
+        first = frontScene(_firstScene, error);
     } else if (!_firstMap.empty()) {
-        first = mapScene(_firstMap);
+        first = mapScene(_firstMap, error);
     } else if (_firstTutorial) {
         first = tutorialScene();
+    } else {
+        first = LogoScene::create();
     }
-    director->runWithScene(first ? first : LogoScene::create());
+    if (!first) {
+        platform::log::error("", error.empty() ? "the first scene could not be built" : error);
+        return false;
+    }
+    director->runWithScene(first);
+    _launched = true;
     return true;
 }
 
@@ -74,6 +81,28 @@ void AppDelegate::applicationWillEnterForeground() {
     director->resume();
     // Only where the player has music on.
     KORVELAB3::SoundManager::resumeMusic();
+}
+
+}  // namespace ZENTOVALE
+
+namespace ZENTOVALE {
+
+void AppDelegate::applicationDidResize() {
+    Relayout::layOutAll(Director::getInstance()->getRunningScene());
+}
+
+void AppDelegate::applicationDidLoseFocus() {
+    GameScene* game = GameScene::gameScene;
+    if (!game || game != Director::getInstance()->getRunningScene()) return;
+    if (GameScene::status != GameStatus::STATUS_PLAYING) return;
+    if (MenuLayer* menu = game->getMenuLayer(); menu && menu->checkIfCanPauseOrResume())
+        menu->pauseOrResumeEvent();
+}
+
+void AppDelegate::applicationDidChangeFullscreen(bool fullscreen) {
+    SettingsData settings = Settings::load();
+    settings.fullscreen = fullscreen;
+    Settings::save(settings);
 }
 
 }  // namespace ZENTOVALE

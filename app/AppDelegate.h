@@ -15,8 +15,8 @@ public:
 
     // What launch shows first: the logo (the default), a game scene playing this map file, the
     // catalogue level of this id (from 1), or one front-end scene with the packages it needs
-    // loaded, as its loading screen would have. A level whose map is not in the data, or a world
-    // the catalogue does not have, fails the launch with a message.
+    // loaded, as its loading screen would have. A level whose map is not in the data, a map file
+    // that is not a map, or a world the catalogue does not have, fails the launch with a message.
     void setFirstMap(std::string mapFile) { _firstMap = std::move(mapFile); }
     void setFirstLevel(int levelId) { _firstLevel = levelId; }
     void setFirstScene(SceneChoice choice) { _firstScene = std::move(choice); }
@@ -26,8 +26,18 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The running scene and its layers lay themselves out again for the new visible size.
+    void applicationDidResize() override;
+    // During play the pause menu opens: the player is elsewhere, the oxygen must not run out.
+    void applicationDidLoseFocus() override;
+    // Remembered in settings.xml for the next run.
+    void applicationDidChangeFullscreen(bool fullscreen) override;
+
+    // True once a launch has shown its first scene.
+    bool hasLaunched() const { return _launched; }
 
 private:
+    bool _launched = false;
     std::string _firstMap;
     int _firstLevel = 0;
     SceneChoice _firstScene;

@@ -100,6 +100,8 @@ const char* CommandLine::usage() {
            "  --frames N            quit after N frames (headless default: 600)\n"
            "  --screenshot FILE     write the last frame as a PNG\n"
            "  --window WxH          window (or headless view) size in pixels; default 960x540\n"
+           "  --renderer NAME       what draws the window: gpu (the default, software when the\n"
+           "                          machine has no usable GL) or software\n"
            "  --data DIR            the game's data folder (default: the installed data/)\n"
            "  --save-dir DIR        where progress is saved (default: $XDG_DATA_HOME/zentovale/)\n"
            "  --seed N              fix the random seed, so that a replay is exact\n"
@@ -115,6 +117,7 @@ const char* CommandLine::usage() {
            "                        (worlds 0 to 3 and levels 0 to 47, counted from 0)\n"
            "  --debug-draw          draw the outlines of the physics bodies over the game\n"
            "  --debug-drag          drag physics bodies with the finger\n"
+           "  --verbose             also print the log's info lines\n"
            "  --help                show this text\n"
            "A headless run prints one JSON line describing the outcome.\n";
 }
@@ -141,10 +144,13 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             debugDraw = true;
         } else if (option == "--debug-drag") {
             debugDrag = true;
+        } else if (option == "--verbose") {
+            verbose = true;
         } else if (option == "--frames") {
             if (!value(text)) return false;
-            if (!parseWhole(text, 0, 1LL << 40, frames)) {
-                error = "--frames takes a whole number, not '" + text + "'";
+            // No frame at all would end the run before it launched.
+            if (!parseWhole(text, 1, 1LL << 40, frames)) {
+                error = "--frames takes a whole number from 1, not '" + text + "'";
                 return false;
             }
         } else if (option == "--seed") {
@@ -165,6 +171,13 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             window = std::make_pair(w, h);
+        } else if (option == "--renderer") {
+            if (!value(text)) return false;
+            if (text != "software" && text != "gpu") {
+                error = "--renderer takes software or gpu, not '" + text + "'";
+                return false;
+            }
+            renderer = text;
         } else if (option == "--screenshot") {
             if (!value(screenshotPath)) return false;
         } else if (option == "--data") {

@@ -35,6 +35,7 @@ struct CommandLine {
     long long frames = -1;
     std::string screenshotPath;
     std::optional<std::pair<int, int>> window;
+    std::string renderer;  // "software" or "gpu"; empty: the GPU where GL works
     std::string dataDir;
     std::string saveDir;
     std::optional<unsigned> seed;
@@ -46,11 +47,14 @@ struct CommandLine {
     bool tutorial = false;   // start in the tutorial, which then leads to the main menu
     bool debugDraw = false;  // outline every physics body
     bool debugDrag = false;  // drag physics bodies with the finger
+    bool verbose = false;    // the log's info lines too
     bool help = false;
 
     // False with a message in `error` for an unknown option or a bad value.
     bool parse(int argc, const char* const* argv, std::string& error);
     static const char* usage();
+    // What follows a command-line error, so that it stays one line.
+    static constexpr const char* HELP_HINT = "try 'zentovale --help'";
 };
 
 }  // namespace ZENTOVALE

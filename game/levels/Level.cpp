@@ -17,6 +17,7 @@
 #include "game/levels/LaserEmitter.h"
 #include "game/levels/LaserTarget.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelSchema.h"
 #include "game/levels/PackageLevel.h"
 #include "game/levels/Satellite.h"
 #include "game/play/Astronaut.h"
@@ -29,8 +30,11 @@
 #include "game/scenes/MenuLayer.h"
 #include "game/scenes/NextLevelLayer.h"
 #include "game/tutorial/TutorialManager.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/scene/TMXLayer.h"
+#include "platform/scene/TMXObjectGroup.h"
 
 namespace ZENTOVALE {
 
@@ -41,17 +45,26 @@ using platform::ValueMap;
 
 namespace {
 
-const char* const kTilesLayer = "Tiles";
-const platform::Vec2 kHiddenTile(0, 14);
+const platform::Vec2 kHiddenTile(LevelSchema::MARKER_COLUMN, LevelSchema::MARKER_ROW);
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kBackgroundZ = 0;
 constexpr int kDecorationZ = 1;
 constexpr int kRopeZ = 2;
 
-// The body definition an object's "phDef" names; null when it names none or the file fails.
-KORVELAB3::PhElementDef* definitionOf(KORVELAB3::PhElementDefManager* definitions, const ValueMap& object) {
-    const std::string name = valueAt(object, "phDef").asString();
-    return name.empty() ? nullptr : definitions->getPhElementDef(name);
+// How the log names one object of a layer: by its name when it has one, and always its id.
+std::string describe(const char* layer, const ValueMap& object) {
+    const std::string name = valueAt(object, "name").asString();
+    std::string text = std::string("layer \"") + layer + "\", object ";
+    if (!name.empty()) text += "\"" + name + "\" ";
+    return text + "(id " + std::to_string(valueAt(object, "id").asInt()) + ")";
+}
+
+// A common physics property as the schema reads it; Box2D takes only finite numbers, so a number
+// that is not finite reads as 0.
+Value physics(const ValueMap& object, const char* key) {
+    static const LevelSchema::ObjectKind& anyPhysical = *LevelSchema::kindOfLayer("Asteroids");
+    const Value value = LevelSchema::read(anyPhysical, object, key);
+    return std::isfinite(value.asDouble()) ? value : Value(0.0);
 }
 
 uint8_t lowByte(const ValueMap& object, const char* key) {
@@ -117,21 +130,16 @@ void Level::loadLevel() {
     }
     if (map) {
         map->setPosition(KORVELAB3::GameMath::getScreenOffSet(), 0);
-        if (platform::TMXLayer* tiles = map->getLayer(kTilesLayer)) {
+        if (platform::TMXLayer* tiles = map->getLayer(LevelSchema::TILES_LAYER)) {
             if (platform::Sprite* tile = tiles->getTileAt(kHiddenTile)) tile->setOpacity(0);
         }
     }
 
     createBackground(world->getLayer());
 
-    // Built, then put into the world, in this order: the lasers last, as they aim at one another.
-    loadSatellites();
-    loadAsteroids();
-    loadAstronauts();
-    loadDecorations();
-    loadAliens();
-    loadSpaceship();
-    loadLasers();
+    // Built, then put into the world, in the schema's order: the lasers last, as they aim at one
+    // another.
+    buildObjects();
 
     addSatellites();
     addAsteroids();
@@ -169,10 +177,10 @@ platform::Vec2 Level::calcObjectPosition(const ValueMap& object) {
 
 void Level::loadPhysicsVar(PhElement* element, const ValueMap& object) {
     const platform::Vec2 p = calcObjectPosition(object);
-    const float angle = valueAt(object, "angle").asFloat() * kDegreesToRadians;
-    const float angularVelocity = valueAt(object, "angularVelocity").asFloat();
-    const float vx = valueAt(object, "linearVelocityX").asFloat();
-    const float vy = valueAt(object, "linearVelocityY").asFloat();
+    const float angle = physics(object, "angle").asFloat() * kDegreesToRadians;
+    const float angularVelocity = physics(object, "angularVelocity").asFloat();
+    const float vx = physics(object, "linearVelocityX").asFloat();
+    const float vy = physics(object, "linearVelocityY").asFloat();
 
     element->setBodyPosition(p);
     element->setBodyRotation(angle);
@@ -180,13 +188,14 @@ void Level::loadPhysicsVar(PhElement* element, const ValueMap& object) {
     element->setAngularVelocity(angularVelocity);
     element->setSpritePosition(p);
 
+    // The odd defaults of the format: all-zero colour is white, opacity 0 is opaque, scale 0 is 1.
     platform::Color3B color(lowByte(object, "colorR"), lowByte(object, "colorG"), lowByte(object, "colorB"));
     if (color.r == 0 && color.g == 0 && color.b == 0) color = platform::Color3B(255, 255, 255);
-    float opacity = static_cast<float>(valueAt(object, "opacity").asInt());
+    float opacity = static_cast<float>(physics(object, "opacity").asInt());
     if (opacity == 0) opacity = 255;
-    float scaleX = valueAt(object, "scaleX").asFloat();
+    float scaleX = physics(object, "scaleX").asFloat();
     if (scaleX == 0) scaleX = 1;
-    float scaleY = valueAt(object, "scaleY").asFloat();
+    float scaleY = physics(object, "scaleY").asFloat();
     if (scaleY == 0) scaleY = 1;
 
     if (platform::Sprite* sprite = element->getSprite()) {
@@ -197,151 +206,196 @@ void Level::loadPhysicsVar(PhElement* element, const ValueMap& object) {
     }
 }
 
-void Level::loadSpaceship() {
-    const ValueMap object = map ? map->getObject("Objects", "spaceship") : ValueMap();
+// The map as the schema's check reads it.
+LevelSchema::MapContent Level::contentOf(const KORVELAB3::TiledMap& node) const {
+    LevelSchema::MapContent content;
+    content.file = fileName;
+    content.properties = &node.getProperties();
+    for (const platform::RefPtr<platform::TMXObjectGroup>& group : node.getObjectGroups())
+        content.groups.push_back(group.get());
+    content.heightPixels = node.getMapSize().height * node.getTileSize().height;
+    if (platform::TMXLayer* tiles = node.getLayer(LevelSchema::TILES_LAYER)) {
+        content.hasTilesLayer = true;
+        content.hasMarkerTile = tiles->getTileGIDAt(kHiddenTile) != 0;
+    }
+    return content;
+}
+
+// The first object of that name in the layer the level reads, in place; null when none.
+const ValueMap* Level::objectNamed(const char* layer, const std::string& name) const {
+    platform::TMXObjectGroup* group = map ? map->getObjectGroup(layer) : nullptr;
+    if (!group) return nullptr;
+    for (const Value& entry : group->getObjects()) {
+        if (valueAt(entry.asValueMap(), "name").asString() == name) return &entry.asValueMap();
+    }
+    return nullptr;
+}
+
+// Every object of the schema's layers, built by its row, in the rows' order; what the check left
+// out is not built, and what it left out or corrected it has said.
+void Level::buildObjects() {
+    std::vector<LevelSchema::Finding> found;
+    if (map) found = LevelSchema::check(contentOf(*map), LevelSchema::engineFiles());
+    for (const LevelSchema::Finding& finding : found) {
+        if (finding.effect != LevelSchema::Finding::Effect::NONE)
+            platform::log::warning(fileName, finding.text());
+    }
+    findings = &found;
+    for (const LevelSchema::ObjectKind& kind : LevelSchema::kinds()) {
+        if (!kind.build) continue;
+        if (kind.onlyName) {
+            // Built even without its object, at the defaults.
+            const ValueMap* object = objectNamed(kind.layer, kind.onlyName);
+            if (object && LevelSchema::leftOut(found, *object)) continue;
+            (this->*kind.build)(object ? *object : ValueMap());
+            continue;
+        }
+        platform::TMXObjectGroup* group = map ? map->getObjectGroup(kind.layer) : nullptr;
+        if (!group) continue;
+        for (const Value& entry : group->getObjects()) {
+            if (!LevelSchema::leftOut(found, entry.asValueMap())) (this->*kind.build)(entry.asValueMap());
+        }
+    }
+    findings = nullptr;
+}
+
+bool Level::leftOut(const ValueMap& object, const std::string& part) const {
+    return findings && LevelSchema::leftOut(*findings, object, part);
+}
+
+void Level::buildSpaceship(const ValueMap& object) {
     KORVELAB3::PhElementDef* definition = definitions->getPhElementDef(files::SPACESHIP_XML);
-    if (!definition) return;
+    if (!definition) {
+        platform::log::warning(
+            fileName, std::string("no ship: its definition ") + files::SPACESHIP_XML + " did not load");
+        return;
+    }
     spaceship = new SpaceShip(world, definition);
     loadPhysicsVar(spaceship, object);
     // The ship's own placement records its drift anchor where it was put.
     spaceship->setBodyPosition(calcObjectPosition(object));
 }
 
-void Level::loadSatellites() {
-    if (!map) return;
-    for (const Value& entry : map->getObjectsLayer("Satellites")) {
-        const ValueMap& object = entry.asValueMap();
-        KORVELAB3::PhElementDef* definition = definitionOf(definitions, object);
-        if (!definition) continue;
-        auto* satellite = new Satellite(world, definition);
-        loadPhysicsVar(satellite, object);
-        satellites.push_back(satellite);
-    }
+void Level::buildSatellite(const ValueMap& object) {
+    auto* satellite = new Satellite(world, definitions->getPhElementDef(valueAt(object, "phDef").asString()));
+    loadPhysicsVar(satellite, object);
+    satellites.push_back(satellite);
 }
 
-void Level::loadAsteroids() {
-    if (!map) return;
-    for (const Value& entry : map->getObjectsLayer("Asteroids")) {
-        const ValueMap& object = entry.asValueMap();
-        KORVELAB3::PhElementDef* definition = definitionOf(definitions, object);
-        if (!definition) continue;
-        const bool kinematic = valueAt(object, "kinematic").asBool();
-        // The definition is shared: the kinematic picture is lent to this one rock only.
-        const std::string image = definition->getImageFile();
-        if (kinematic) definition->setImageFile(files::kinematicPicture(image));
-        auto* asteroid = new Asteroid(world, definition);
-        definition->setImageFile(image);
+void Level::buildAsteroid(const ValueMap& object) {
+    const LevelSchema::ObjectKind& kind = *LevelSchema::kindOfLayer("Asteroids");
+    auto value = [&](const char* name) { return LevelSchema::read(kind, object, name); };
+    KORVELAB3::PhElementDef* definition = definitions->getPhElementDef(value("phDef").asString());
+    const bool kinematic = value("kinematic").asBool();
+    // The definition is shared: the kinematic picture is lent to this one rock only.
+    const std::string image = definition->getImageFile();
+    if (kinematic) definition->setImageFile(files::kinematicPicture(image));
+    auto* asteroid = new Asteroid(world, definition);
+    definition->setImageFile(image);
 
-        loadPhysicsVar(asteroid, object);
-        asteroid->setDelayAngularVelocity(valueAt(object, "angularVelocity").asFloat());
-        asteroid->setDelayLinearVelocity(b2Vec2(valueAt(object, "linearVelocityX").asFloat(),
-                                                valueAt(object, "linearVelocityY").asFloat()));
-        asteroid->setGravityRadius(valueAt(object, "gravityRadius").asFloat());
-        // A map's 6.69 is a field of strength 1.
-        const double gravity = valueAt(object, "gravity").asFloat();
-        asteroid->setGravity(static_cast<float>(gravity / 6.69));
-        // Whole seconds; a value beyond any level's length is as good as never.
-        double delay = valueAt(object, "delayForces").asDouble();
-        if (!std::isfinite(delay)) delay = 0;
-        asteroid->setDelayForces(static_cast<int>(std::clamp(delay, -1.0e6, 1.0e6)));
-        asteroid->setKinematic(kinematic);
-        asteroids.push_back(asteroid);
-    }
+    loadPhysicsVar(asteroid, object);
+    asteroid->setDelayAngularVelocity(value("angularVelocity").asFloat());
+    asteroid->setDelayLinearVelocity(
+        b2Vec2(value("linearVelocityX").asFloat(), value("linearVelocityY").asFloat()));
+    asteroid->setGravityRadius(value("gravityRadius").asFloat());
+    // A map's 6.69 is a field of strength 1.
+    asteroid->setGravity(static_cast<float>(value("gravity").asDouble() / 6.69));
+    // Whole seconds; a value beyond any level's length is as good as never.
+    const double delay = value("delayForces").asDouble();
+    asteroid->setDelayForces(static_cast<int>(std::isfinite(delay) ? std::clamp(delay, -1.0e6, 1.0e6) : 0.0));
+    asteroid->setKinematic(kinematic);
+    asteroids.push_back(asteroid);
 }
 
-void Level::loadAstronauts() {
-    if (!map) return;
-    for (const Value& entry : map->getObjectsLayer("Astronauts")) {
-        const ValueMap& object = entry.asValueMap();
-        auto* astronaut = new Astronaut(world);
-        if (!astronaut->hasParts()) {
-            astronaut->release();
-            continue;
-        }
-        loadPhysicsVar(astronaut->getAstronautBody(), object);
-        astronaut->setOxygen(valueAt(object, "oxygen").asInt());
-        astronauts.push_back(astronaut);
-        allAstronauts.push_back(astronaut);
+void Level::buildAstronaut(const ValueMap& object) {
+    auto* astronaut = new Astronaut(world);
+    if (!astronaut->hasParts()) {
+        astronaut->release();
+        return;
     }
+    loadPhysicsVar(astronaut->getAstronautBody(), object);
+    astronaut->setOxygen(
+        LevelSchema::read(*LevelSchema::kindOfLayer("Astronauts"), object, "oxygen").asInt());
+    astronauts.push_back(astronaut);
+    allAstronauts.push_back(astronaut);
 }
 
-void Level::loadDecorations() {
-    if (!map) return;
-    for (const Value& entry : map->getObjectsLayer("Decorations")) {
-        const ValueMap& object = entry.asValueMap();
-        auto* decoration = new Decoration(valueAt(object, "image").asString());
-        platform::Sprite* sprite = decoration->getSprite();
-        if (!sprite) {
-            decoration->release();
-            continue;
-        }
-        decoration->setSpritePosition(calcObjectPosition(object));
-        sprite->setScaleX(valueAt(object, "scaleX").asFloat());
-        sprite->setScaleY(valueAt(object, "scaleY").asFloat());
-        sprite->setRotation(valueAt(object, "rotation").asFloat());
-        sprite->setColor(platform::Color3B(lowByte(object, "colorR"), lowByte(object, "colorG"),
-                                           lowByte(object, "colorB")));
-        sprite->setOpacity(lowByte(object, "opacity"));
-        decorations.push_back(decoration);
+void Level::buildDecoration(const ValueMap& object) {
+    const std::string image = valueAt(object, "image").asString();
+    auto* decoration = new Decoration(image);
+    platform::Sprite* sprite = decoration->getSprite();
+    if (!sprite) {
+        decoration->release();
+        platform::log::warning(fileName, describe("Decorations", object) + ": its \"image\" \"" + image +
+                                             "\" does not show; left out");
+        return;
     }
+    decoration->setSpritePosition(calcObjectPosition(object));
+    sprite->setScaleX(valueAt(object, "scaleX").asFloat());
+    sprite->setScaleY(valueAt(object, "scaleY").asFloat());
+    sprite->setRotation(valueAt(object, "rotation").asFloat());
+    sprite->setColor(
+        platform::Color3B(lowByte(object, "colorR"), lowByte(object, "colorG"), lowByte(object, "colorB")));
+    sprite->setOpacity(lowByte(object, "opacity"));
+    decorations.push_back(decoration);
 }
 
-void Level::loadAliens() {
-    if (!map) return;
+void Level::buildAlien(const ValueMap& object) {
+    const LevelSchema::ObjectKind& kind = *LevelSchema::kindOfLayer("Aliens");
     KORVELAB3::PhElementDef* definition = definitions->getPhElementDef(files::ALIEN_XML);
-    if (!definition) return;
-    for (const Value& entry : map->getObjectsLayer("Aliens")) {
-        const ValueMap& object = entry.asValueMap();
-        auto* alien = new Alien(world, definition);
-        loadPhysicsVar(alien, object);
-        alien->setForce(valueAt(object, "force").asFloat());
-        alien->setRadius(valueAt(object, "radius").asFloat());
-        aliens.push_back(alien);
+    auto* alien = new Alien(world, definition);
+    loadPhysicsVar(alien, object);
+    alien->setForce(LevelSchema::read(kind, object, "force").asFloat());
+    alien->setRadius(LevelSchema::read(kind, object, "radius").asFloat());
+    aliens.push_back(alien);
 
-        // A nameless alien has no path (it would pick any nameless polygon).
-        const std::string name = valueAt(object, "name").asString();
-        const ValueMap path = name.empty() ? ValueMap() : map->getObject("AliensMove", name.c_str());
-        if (path.empty()) continue;
-        const std::vector<platform::Vec2> vertices = map->loadPolygon(path);
-        if (vertices.empty()) continue;
-        // The patrol starts on the path's first point, wherever the object was.
-        alien->setBodyPosition(vertices.front());
-        const int speedDefault = valueAt(path, "mDefault").asInt();
-        const float offset = KORVELAB3::GameMath::getScreenOffSet();
-        for (size_t k = 1; k <= vertices.size(); ++k) {
-            int speed = valueAt(path, "m" + std::to_string(k)).asInt();
-            if (speed == 0) speed = speedDefault;
-            const float pause = valueAt(path, "p" + std::to_string(k)).asFloat();
-            const platform::Vec2& vertex = vertices[k - 1];
-            alien->addPositionMove(b2Vec2(vertex.x + offset, vertex.y), static_cast<float>(speed), pause);
-        }
+    // A nameless alien has no path (it would pick any nameless polygon).
+    const std::string name = valueAt(object, "name").asString();
+    if (name.empty() || leftOut(object, "name")) return;
+    const ValueMap* path = objectNamed("AliensMove", name);
+    if (!path || leftOut(*path)) return;
+    const LevelSchema::ObjectKind& pathKind = *LevelSchema::kindOfLayer("AliensMove");
+    const std::vector<platform::Vec2> vertices = map->loadPolygon(*path);
+    // The patrol starts on the path's first point, wherever the object was.
+    if (!vertices.empty()) alien->setBodyPosition(vertices.front());
+    const int speedDefault = LevelSchema::read(pathKind, *path, "mDefault").asInt();
+    const float offset = KORVELAB3::GameMath::getScreenOffSet();
+    for (size_t k = 1; k <= vertices.size(); ++k) {
+        int speed = LevelSchema::read(pathKind, *path, "m" + std::to_string(k)).asInt();
+        if (speed == 0) speed = speedDefault;
+        const float pause = LevelSchema::read(pathKind, *path, "p" + std::to_string(k)).asFloat();
+        const platform::Vec2& vertex = vertices[k - 1];
+        alien->addPositionMove(b2Vec2(vertex.x + offset, vertex.y), static_cast<float>(speed), pause);
     }
+    alien->settlePath();
+    if (alien->getPositions().empty())
+        platform::log::warning(fileName, describe("AliensMove", *path) +
+                                             ": fewer than two points in different whole-metre cells, "
+                                             "no path; the alien \"" +
+                                             name + "\" stays put");
 }
 
-void Level::loadLasers() {
-    if (!map) return;
-    for (const Value& entry : map->getObjectsLayer("Lasers")) {
-        const ValueMap& object = entry.asValueMap();
-        KORVELAB3::PhElementDef* definition = definitionOf(definitions, object);
-        if (!definition) continue;
-        auto* post = new LaserEmitter(world, definition, valueAt(object, "laserForce").asFloat());
-        loadPhysicsVar(post, object);
-        lasers.push_back(post);
+void Level::buildLaser(const ValueMap& object) {
+    const LevelSchema::ObjectKind& kind = *LevelSchema::kindOfLayer("Lasers");
+    auto value = [&](const std::string& name) { return LevelSchema::read(kind, object, name); };
+    auto* post = new LaserEmitter(world, definitions->getPhElementDef(value("phDef").asString()),
+                                  value("laserForce").asFloat());
+    loadPhysicsVar(post, object);
+    lasers.push_back(post);
 
-        // Beams from 1 up to the first number without a target; one aimed at no object is left out.
-        for (int i = 1;; ++i) {
-            const std::string n = std::to_string(i);
-            const std::string targetName = valueAt(object, "target" + n).asString();
-            if (targetName.empty()) break;
-            const ValueMap targetObject = map->getObject("Lasers", targetName.c_str());
-            if (targetObject.empty()) continue;
-            auto* target = new LaserTarget(calcObjectPosition(targetObject),
-                                           valueAt(object, "initialDelay" + n).asFloat() * 60.0f,
-                                           valueAt(object, "timeOn" + n).asFloat() * 60.0f,
-                                           valueAt(object, "timeOff" + n).asFloat() * 60.0f);
-            post->addTarget(target);
-            target->release();
-        }
+    // Beams from 1 up to the first number without a target, but for those the check left out.
+    for (int i = 1;; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string targetName = value("target" + n).asString();
+        if (targetName.empty()) break;
+        const ValueMap* targetObject = objectNamed("Lasers", targetName);
+        if (!targetObject || leftOut(object, "target" + n)) continue;
+        auto* target = new LaserTarget(calcObjectPosition(*targetObject),
+                                       value("initialDelay" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND,
+                                       value("timeOn" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND,
+                                       value("timeOff" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND);
+        post->addTarget(target);
+        target->release();
     }
 }
 
@@ -409,13 +463,19 @@ void Level::levelClear() {
     if (!GameScene::gameScene || GameScene::status != GameStatus::STATUS_PLAYING) return;
     // A level with nobody to rescue (its map missing or empty) is not won by standing still.
     if (allAstronauts.empty()) return;
+    // A death the game over could not take yet (one at the loading step, before play) ends the
+    // level as soon as play starts: only the saved leave the list for a win.
+    if (std::any_of(allAstronauts.begin(), allAstronauts.end(), [](Astronaut* a) { return a->isDead(); })) {
+        GameScene::gameScene->gameOverScene();
+        return;
+    }
     if (astronauts.size() == 1 && astronauts.front()->isSaved()) scoreMechanism->stop();
     // The tutorial level ends its tutorial here instead.
     if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
         if (astronauts.empty()) tutorial->endTutorial();
         return;
     }
-    if (astronauts.empty()) {
+    if (astronauts.empty() && getSavedAstronautCount() == getAstronautCount()) {
         GameScene* scene = GameScene::gameScene;
         if (auto* overlay = dynamic_cast<NextLevelLayer*>(scene->getLayer(GameScene::NEXT_LEVEL_LAYER)))
             overlay->show();

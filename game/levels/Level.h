@@ -5,6 +5,7 @@
 
 #include "framework/physics/Element.h"
 #include "framework/services/TiledMap.h"
+#include "game/levels/LevelSchema.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Types.h"
 #include "platform/base/Value.h"
@@ -12,6 +13,7 @@
 
 namespace KORVELAB3 {
 class PhElement;
+class PhElementDef;
 class PhElementDefManager;
 class PhWorld;
 }  // namespace KORVELAB3
@@ -31,28 +33,19 @@ class SpaceShip;
 // physics world, puts the world's background behind them, and each step decides whether the level
 // is cleared.
 //
-// The map format (every layer optional, every property optional unless said):
-//   map properties    "gold", "silver" (whole seconds: the full- and middle-battery limits, applied
-//                     only when present); "tutorial" (boolean)
-//   tile layer        "Tiles", whose tile at column 0, row 14 (from the top) is hidden
-//   object layers     "Objects": the object named "spaceship"; "Astronauts": one astronaut each,
-//                     "oxygen" in whole seconds (0: never runs out); "Decorations": one picture
-//                     each, "image", "scaleX", "scaleY", "rotation", "colorR/G/B", "opacity",
-//                     applied as read (absent is 0)
-//   "Asteroids"       "phDef", "kinematic", "gravityRadius" (points), "gravity" (6.69: strength 1),
-//                     "delayForces" (whole seconds before its velocities apply); "Satellites": "phDef"
-//   "Lasers"          "phDef", "laserForce"; beam %d (1, 2, ... to the first gap): "target%d", another
-//                     object of the layer, "initialDelay%d", "timeOn%d", "timeOff%d" (seconds, whole frames)
-//   "Aliens"          "force", "radius" (points; 0: no field), the object's name: its path, the
-//                     "AliensMove" polygon of that name, "mDefault", "m%d" (m/s), "p%d" (seconds)
-//   physics objects   "x", "y" in points (placed at the centre of the 32-point tile they name),
-//                     "angle" (degrees), "angularVelocity", "linearVelocityX/Y", "colorR/G/B"
-//                     (all 0: white), "opacity" (0: 255), "scaleX", "scaleY" (0: 1)
+// The map format is the table of LevelSchema (its reference is in the levels' README.md); the
+// level builds each object through its row.
 //
 // What cannot be built is left out and the rest plays: a missing layer or tile adds nothing, a
 // missing "spaceship" object still gives a ship at the defaults, a file that is not a map gives a
 // level of the default ship alone (never cleared: nobody to rescue is no win), and an object whose
-// body definition does not load gives no element at all.
+// body definition or picture does not load (or is named outside the data folder) gives no element
+// at all. Whatever the schema's check leaves out or corrects (an object, a beam or a path that
+// names nothing, a value held to its range) is one warning naming the map, the layer and the
+// object; what it only reports, the level checker says.
+//
+// The level is cleared only when every astronaut has left the list by being saved; a death, even
+// at the loading step before play, is the game over.
 //
 // The level holds one reference to every element it creates, whatever list the element later
 // leaves, and on destruction takes each out of the physics world and releases it; it must go
@@ -100,13 +93,16 @@ public:
     static platform::Vec2 calcObjectPosition(const platform::ValueMap& object);
     static void loadPhysicsVar(KORVELAB3::PhElement* element, const platform::ValueMap& object);
 
-    void loadSpaceship();
-    void loadSatellites();
-    void loadAsteroids();
-    void loadAstronauts();
-    void loadDecorations();
-    void loadAliens();
-    void loadLasers();
+    // One object of a layer into the level, as the schema's row for the layer says (its check
+    // has already left out what cannot be built).
+    void buildSpaceship(const platform::ValueMap& object);
+    void buildSatellite(const platform::ValueMap& object);
+    void buildAsteroid(const platform::ValueMap& object);
+    void buildAstronaut(const platform::ValueMap& object);
+    void buildDecoration(const platform::ValueMap& object);
+    void buildAlien(const platform::ValueMap& object);
+    void buildLaser(const platform::ValueMap& object);
+
     void addSatellites();
     void addAsteroids();
     void addAstronauts();
@@ -116,6 +112,11 @@ public:
     void addLasers();
 
 private:
+    void buildObjects();
+    LevelSchema::MapContent contentOf(const KORVELAB3::TiledMap& node) const;
+    const platform::ValueMap* objectNamed(const char* layer, const std::string& name) const;
+    bool leftOut(const platform::ValueMap& object, const std::string& part = "") const;
+
     KORVELAB3::PhElementDefManager* definitions;
     int levelNumber;
     ScoreMechanism* scoreMechanism;
@@ -132,6 +133,8 @@ private:
     // Every astronaut built, whether still in play or not: the level holds their creation references.
     std::vector<Astronaut*> allAstronauts;
     bool loaded = false;
+    // The check's findings while the objects are built.
+    const std::vector<LevelSchema::Finding>* findings = nullptr;
 };
 
 }  // namespace ZENTOVALE

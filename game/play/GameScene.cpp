@@ -78,6 +78,7 @@ bool GameScene::init() {
 }
 
 void GameScene::createLayers() {
+    builtOffset = KORVELAB3::GameMath::getScreenOffSet();
     physicsLayer = platform::Layer::create();
     addChild(physicsLayer, 0, PHYSICS_LAYER);
     interactionLayer = InteractionLayer::create();
@@ -222,6 +223,8 @@ void GameScene::onEnter() {
     inLifecycle = true;
     Scene::onEnter();
     inLifecycle = false;
+    // The window may have changed while the scene waited behind a loading screen.
+    Relayout::layOutAll(this);
     // The tutorial level plays at once, without the clock's display or any overlay; a second
     // entrance leaves it as it is.
     if (TutorialManager::getInstance()->isTutorialLevel()) {
@@ -251,6 +254,10 @@ void GameScene::addOverlays() {
         start();
         resume();
     }
+}
+
+void GameScene::layout() {
+    if (physicsLayer) physicsLayer->setPositionX(KORVELAB3::GameMath::getScreenOffSet() - builtOffset);
 }
 
 void GameScene::onExit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scenes/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
@@ -37,7 +38,7 @@ enum class GameStatus : int {
 // elements and joints out of the world), then whatever element is still in the world, then the
 // physics world with its Box2D world, and last the nodes. An element's destructor therefore may
 // run after its body and joints are gone: destructors release references and touch no Box2D object.
-class GameScene : public platform::Scene {
+class GameScene : public platform::Scene, public Relayout {
 public:
     // Children by tag.
     static constexpr int PHYSICS_LAYER = 5000;
@@ -107,6 +108,9 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // The level was built centred on the visible width it had: the physics layer (the level, its
+    // background and the clock) moves so that it stays centred on the width there is now.
+    void layout() override;
 
     // Frames the main loop has stepped the world (a test and benchmark aid).
     unsigned long long getStepCount() const { return stepCount; }
@@ -133,6 +137,7 @@ private:
     MenuLayer* menuLayer = nullptr;
 
     platform::Layer* physicsLayer = nullptr;
+    float builtOffset = 0;  // the screen offset the level's bodies were placed at
     platform::RefPtr<KORVELAB3::PhElement> ground;
     unsigned long long stepCount = 0;
     // The engine's own enter and exit pause and resume the scene node only; pause() and resume()

@@ -185,8 +185,11 @@ int InteractionLayer::getMilliSecond() const {
 }
 
 b2Vec2 InteractionLayer::calcScreenPoint(platform::Touch* touch) const {
+    // The physics layer's points are the world's: it moves when the window's width changes.
     const platform::Scene* scene = getScene();
-    const platform::Vec2 p = scene ? scene->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    const platform::Node* world = scene ? scene->getChildByTag(GameScene::PHYSICS_LAYER) : nullptr;
+    if (!world) world = scene;
+    const platform::Vec2 p = world ? world->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     return b2Vec2(p.x / PhWorld::POINTS_PER_METRE, p.y / PhWorld::POINTS_PER_METRE);
 }
 

@@ -12,34 +12,36 @@ namespace {
 constexpr uint8_t kLabelOpacity = 195;
 }  // namespace
 
-ScoreMechanism::ScoreMechanism(platform::Layer* layer) {
+ScoreMechanism::ScoreMechanism(platform::Layer* layer) : layer(layer) {
     platform::Director* director = platform::Director::getInstance();
-    const float W = director->getVisibleSize().width;
 
     timerDisplay = platform::autoreleased(new KORVELAB3::Element(files::TIMER_DISPLAY_PNG));
-    if (platform::Sprite* sprite = timerDisplay->getSprite()) {
-        sprite->setPosition(W - 80, 30);
-        layer->addChild(sprite, Z_ORDER);
-    }
+    if (platform::Sprite* sprite = timerDisplay->getSprite()) layer->addChild(sprite, Z_ORDER);
 
     timeLabel = platform::Label::createWithBMFont(files::YANONE_KAFFEESATZ_BOLD_1_FNT, "",
                                                   platform::TextHAlignment::LEFT, 0);
     if (timeLabel) {
         timeLabel->setScale(director->getContentScaleFactor() / 2);
-        timeLabel->setPosition(W - 105, 22);
         timeLabel->setAnchorPoint(platform::Vec2(0, 0));
         timeLabel->setOpacity(kLabelOpacity);
         layer->addChild(timeLabel, Z_ORDER);
     }
 
     battery = platform::autoreleased(new Battery());
-    if (platform::Sprite* sprite = battery->getSprite()) {
-        sprite->setPosition(W - sprite->getContentSize().width / 2, 400);
-        layer->addChild(sprite, Z_ORDER);
-    }
+    if (platform::Sprite* sprite = battery->getSprite()) layer->addChild(sprite, Z_ORDER);
 
     layer->addChild(this);
+    layout();
     updateTime(0);
+}
+
+void ScoreMechanism::layout() {
+    const float W = platform::Director::getInstance()->getVisibleSize().width;
+    if (platform::Sprite* sprite = timerDisplay->getSprite())
+        sprite->setPosition(inParent(layer, {W - 80, 30}));
+    if (timeLabel) timeLabel->setPosition(inParent(layer, {W - 105, 22}));
+    if (platform::Sprite* sprite = battery->getSprite())
+        sprite->setPosition(inParent(layer, {W - sprite->getContentSize().width / 2, 400}));
 }
 
 BatteryType ScoreMechanism::gradeFor(float seconds) const {

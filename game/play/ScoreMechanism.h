@@ -4,6 +4,7 @@
 
 #include "game/play/Battery.h"
 #include "game/play/GameTime.h"
+#include "game/scenes/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
@@ -12,12 +13,14 @@ namespace ZENTOVALE {
 
 // The level clock with its display in the bottom right corner and the battery grade the time
 // would earn: FULL up to the full-battery time, MIDDLE up to the middle one, LOW after.
-class ScoreMechanism : public GameTime {
+class ScoreMechanism : public GameTime, public Relayout {
 public:
     static constexpr int Z_ORDER = 10;
 
     // Builds the display on the layer and adds itself to it, so that the frames are counted.
     explicit ScoreMechanism(platform::Layer* layer);
+    // The display keeps to the visible area's right-hand edge.
+    void layout() override;
 
     void setFullBatteryTime(float seconds) { fullBatteryTime = seconds; }
     void setMiddleBatteryTime(float seconds) { middleBatteryTime = seconds; }
@@ -48,6 +51,7 @@ private:
     platform::RefPtr<KORVELAB3::Element> timerDisplay;
     platform::RefPtr<Battery> battery;
     platform::Label* timeLabel = nullptr;  // held by the layer
+    platform::Layer* layer;
 };
 
 }  // namespace ZENTOVALE

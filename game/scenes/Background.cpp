@@ -3,27 +3,51 @@
 #include "framework/physics/SpriteUtil.h"
 #include "game/GameFiles.h"
 #include "game/progress/WorldDataManager.h"
+#include "game/scenes/Relayout.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {
 
 using KORVELAB3::SpriteUtil;
 
+namespace {
+
+// Two halves meeting (a point overlapped) at the visible area's centre, wherever the layer's
+// parent has moved to.
+class CentredBackground : public platform::Layer, public Relayout {
+public:
+    CentredBackground(const std::string& left, const std::string& right) {
+        init();
+        _left = SpriteUtil::loadSprite(left);
+        if (_left) {
+            _left->setAnchorPoint(platform::Vec2(1, 0.5f));
+            addChild(_left);
+        }
+        _right = SpriteUtil::loadSprite(right);
+        if (_right) {
+            _right->setAnchorPoint(platform::Vec2(0, 0.5f));
+            addChild(_right);
+        }
+        layout();
+    }
+
+    void layout() override {
+        const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
+        const float W = visible.width, H = visible.height;
+        // Built before it has a place; once placed, inside a layer that may have moved since.
+        if (_left) _left->setPosition(inParent(this, {W / 2, H / 2}));
+        if (_right) _right->setPosition(inParent(this, {W / 2 - 1, H / 2}));
+    }
+
+private:
+    platform::Sprite* _left = nullptr;
+    platform::Sprite* _right = nullptr;
+};
+
+}  // namespace
+
 platform::Layer* Background::getBackgroundLayerAtCenter(const std::string& left, const std::string& right) {
-    platform::Layer* layer = platform::Layer::create();
-    const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
-    const float W = visible.width, H = visible.height;
-    if (platform::Sprite* sprite = SpriteUtil::loadSprite(left)) {
-        sprite->setAnchorPoint(platform::Vec2(1, 0.5f));
-        sprite->setPosition(W / 2, H / 2);
-        layer->addChild(sprite);
-    }
-    if (platform::Sprite* sprite = SpriteUtil::loadSprite(right)) {
-        sprite->setAnchorPoint(platform::Vec2(0, 0.5f));
-        sprite->setPosition(W / 2 - 1, H / 2);
-        layer->addChild(sprite);
-    }
-    return layer;
+    return platform::autoreleased(new CentredBackground(left, right));
 }
 
 platform::Layer* Background::getBackgroundLayerAtZero(const std::string& first, const std::string& second) {

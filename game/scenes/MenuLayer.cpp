@@ -56,7 +56,7 @@ bool MenuLayer::init() {
     // Without its picture the window is an empty node, so that its buttons still work.
     window = pauseWindow->getSprite();
     if (!window) window = platform::Sprite::create();
-    window->setPosition(KORVELAB3::GameMath::getScreenOffSet() + 320, kWindowClosedY);
+    window->setPosition(0, kWindowClosedY);
     addChild(window, 1);
 
     levelListButton = DefaultMenuItem::create(files::MENU_BUTTON_1_PNG, files::MENU_BUTTON_2_PNG,
@@ -74,10 +74,17 @@ bool MenuLayer::init() {
 
     hideInGameMenuButtons();
     disableInGameMenuButtons();
+    layout();
     return true;
 }
 
 MenuLayer::~MenuLayer() = default;
+
+void MenuLayer::layout() {
+    // Where the slides put it when open; the closed window is placed as built, off a whole point.
+    if (window)
+        window->setPositionX(window->isVisible() ? windowX() : KORVELAB3::GameMath::getScreenOffSet() + 320);
+}
 
 // --- pausing and resuming -----------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scenes/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
@@ -14,13 +15,15 @@ namespace ZENTOVALE {
 // The pause menu: a pause button in the top left corner that slides a window with three
 // buttons (level list, resume, restart) down into view, and slides it away again on resume.
 // Nothing answers while the window slides.
-class MenuLayer : public platform::Layer {
+class MenuLayer : public platform::Layer, public Relayout {
 public:
     static constexpr float SLIDE_SECONDS = 0.8f;
 
     static MenuLayer* create();
     bool init() override;
     ~MenuLayer() override;
+    // The window stays centred on the level, open or closed.
+    void layout() override;
 
     // Pauses with the window sliding in, or slides it out and resumes; only while the game is
     // paused or playing and no slide is under way.

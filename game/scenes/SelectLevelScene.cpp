@@ -96,11 +96,8 @@ platform::Vec2 SelectLevelScene::levelButtonPosition(int world, int k) {
 
 bool SelectLevelScene::init() {
     if (!Scene::init()) return false;
-    const float w = visibleWidth();
-
     headerLayer = platform::Layer::create();
     slideLayer = SlideLayer::create();
-    slideLayer->setLimitWidth(BACKGROUND_WIDTH - w);
     createReturnButton(headerLayer);
     addChild(slideLayer);
     addChild(headerLayer, kHeaderZ, HEADER_TAG);
@@ -121,14 +118,28 @@ bool SelectLevelScene::init() {
         slider->setMinimumAllowedValue(kSliderLowest);
         slider->setMaximumAllowedValue(kSliderHighest);
         slider->setValue(kSliderLowest);
-        slider->setPosition(w / 2, 30);
         slider->setTag(SLIDER_TAG);
         slider->setValueChangedCallback(
             [this](platform::Slider* sender, float value) { controlSlideEvent(sender, value); });
         slideLayer->setControlSlider(slider);
         headerLayer->addChild(slider, kSliderZ);
     }
+    layout();
     return true;
+}
+
+void SelectLevelScene::layout() {
+    const float w = visibleWidth();
+    slideLayer->setLimitWidth(BACKGROUND_WIDTH - w);
+    if (slider) {
+        slider->setPosition(w / 2, 30);
+        controlSlideEvent(slider, slider->getValue());
+    }
+    if (worldNameLabel) worldNameLabel->setPosition(w / 2, 440);
+    if (timeDisplay) timeDisplay->setPosition(w - 70, 30);
+    if (timeLabel) timeLabel->setPosition(w - 55, 31);
+    if (lock) lock->setPosition(w - 130, 440);
+    if (progressDisplay) progressDisplay->setPosition(w - 60, 440);
 }
 
 void SelectLevelScene::onExit() {
@@ -171,24 +182,17 @@ void SelectLevelScene::createBackground(platform::Layer* layer, WorldData* world
 }
 
 void SelectLevelScene::createHeader(WorldData* world, const std::vector<SaveData*>& saves) {
-    const float w = visibleWidth();
     // The catalogue keeps the small form; the player reads the capitalised one.
     std::string name = WorldDataManager::getWorldName(static_cast<WorldEnum>(worldIndex), true);
     if (name.empty()) name = world->getName();
     worldNameLabel = makeLabel(files::OBELIXPROB_CYR_2_FNT, name, 0.5f);
-    if (worldNameLabel) {
-        worldNameLabel->setPosition(w / 2, 440);
-        headerLayer->addChild(worldNameLabel, kDisplayZ);
-    }
+    if (worldNameLabel) headerLayer->addChild(worldNameLabel, kDisplayZ);
 
-    addPicture(headerLayer, files::TOTAL_WORLD_TIME_DISPLAY_PNG, {w - 70, 30}, kDisplayZ);
+    timeDisplay = addPicture(headerLayer, files::TOTAL_WORLD_TIME_DISPLAY_PNG, {}, kDisplayZ);
     timeLabel = makeLabel(
         files::YANONE_KAFFEESATZ_BOLD_1_FNT,
         KORVELAB3::GameMath::formatSecondsInTime(static_cast<float>(GameData::getTotalTime(world))), 0.4f);
-    if (timeLabel) {
-        timeLabel->setPosition(w - 55, 31);
-        headerLayer->addChild(timeLabel, kDisplayTextZ);
-    }
+    if (timeLabel) headerLayer->addChild(timeLabel, kDisplayTextZ);
 
     addPicture(headerLayer, files::TOTAL_WORLD_STAR_DISPLAY_PNG, {70, 440}, kDisplayZ);
     char points[32];
@@ -202,10 +206,12 @@ void SelectLevelScene::createHeader(WorldData* world, const std::vector<SaveData
 
     // Nothing to open after the last world (nor after the last one a short catalogue has).
     WorldDataManager* catalogue = WorldDataManager::getManager();
-    if (worldIndex == kLastWorld || !catalogue->getWorldByIndex(worldIndex + 1)) return;
-    lock = addPicture(headerLayer, files::LOCK_PNG, {w - 130, 440}, kDisplayZ);
+    if (worldIndex == kLastWorld || !catalogue->getWorldByIndex(worldIndex + 1)) return layout();
+    lock = addPicture(headerLayer, files::LOCK_PNG, {}, kDisplayZ);
     platform::Sprite* barBackground =
-        addPicture(headerLayer, files::SELECT_LEVEL_PROGRESS_BAR_BACKGROUND_PNG, {w - 60, 440}, kDisplayZ);
+        addPicture(headerLayer, files::SELECT_LEVEL_PROGRESS_BAR_BACKGROUND_PNG, {}, kDisplayZ);
+    progressDisplay = barBackground;
+    layout();
     if (!barBackground) return;
     progressBar = platform::ProgressBar::create(SpriteUtil::loadSprite(files::SELECT_LEVEL_PROGRESS_BAR_PNG));
     if (!progressBar) return;
@@ -223,11 +229,13 @@ platform::MenuItem* SelectLevelScene::createLevelButton(platform::Vec2 position,
     const std::vector<LevelData*> levels = world->getLevels();
     // A short (or empty) world shows its missing levels locked.
     if (k >= static_cast<int>(levels.size()) || !levels.front()) return createButtonLockedLevel(position);
-    const int i = levels.front()->getId() - 1 + k;
-    const int n = static_cast<int>(saves.size());
+    // Wide enough for any id a catalogue holds; only positions up to the results saved are opened.
+    const long long i = static_cast<long long>(levels.front()->getId()) - 1 + k;
+    const long long n = static_cast<long long>(saves.size());
     if (i < 0 || i > n) return createButtonLockedLevel(position);
-    if (i == n) return createButtonSelectLevel(position, i + 1, static_cast<int>(BatteryType::NONE));
-    return createButtonSelectLevel(position, i + 1, saves[static_cast<size_t>(i)]->getBattery());
+    const int level = static_cast<int>(i + 1);
+    if (i == n) return createButtonSelectLevel(position, level, static_cast<int>(BatteryType::NONE));
+    return createButtonSelectLevel(position, level, saves[static_cast<size_t>(i)]->getBattery());
 }
 
 platform::MenuItem* SelectLevelScene::createButtonSelectLevel(platform::Vec2 position, int level,

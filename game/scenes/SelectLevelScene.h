@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/scenes/Relayout.h"
 #include "platform/base/Types.h"
 #include "platform/scene/Scene.h"
 
@@ -27,7 +28,7 @@ class WorldData;
 // rest are locked; a fixed header shows the world's name, points, time and (but in the last
 // world) the progress towards the next one. The very first level of the game asks about the
 // tutorial first. The back button and the back key return to the world selection.
-class SelectLevelScene : public platform::Scene {
+class SelectLevelScene : public platform::Scene, public Relayout {
 public:
     // The scrolling background's width in points.
     static constexpr float BACKGROUND_WIDTH = 1707.0f;
@@ -40,6 +41,9 @@ public:
     static SelectLevelScene* scene();
     bool init() override;
     void onExit() override;
+    // The slider, the header's right-hand displays and the scroll limit follow the visible width;
+    // the list keeps its place as far as the new limit allows.
+    void layout() override;
 
     // Once per scene; a null world leaves the frame empty.
     void createSelectLevelButtons(WorldData* world);
@@ -100,6 +104,8 @@ private:
     platform::Label* timeLabel = nullptr;
     platform::ProgressBar* progressBar = nullptr;
     platform::Node* lock = nullptr;
+    platform::Node* timeDisplay = nullptr;
+    platform::Node* progressDisplay = nullptr;
     TutorialDialog* tutorialDialog = nullptr;
     bool leaving = false;
 };

@@ -48,11 +48,17 @@ void StartGameLayer::createLayer() {
     prompt = platform::Label::createWithBMFont(files::OBELIXPROB_CYR_FNT, "Tap To Continue");
     if (!prompt) return;
     prompt->setAnchorPoint({0.5f, 0.5f});
-    prompt->setPosition(director->getVisibleSize().width / 2, 80);
     prompt->setScale(director->getContentScaleFactor() * 0.5f);
     addChild(prompt, kPromptZ);
     prompt->runAction(platform::RepeatForever::create(platform::Sequence::create(
         platform::FadeTo::create(kPulseSeconds, kPulseLow), platform::FadeTo::create(kPulseSeconds, 255))));
+    layout();
+}
+
+void StartGameLayer::layout() {
+    const platform::Size size = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(size);
+    if (prompt) prompt->setPosition(size.width / 2, 80);
 }
 
 void StartGameLayer::onEnter() {

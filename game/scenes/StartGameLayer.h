@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scenes/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/scene/Label.h"
@@ -9,12 +10,14 @@ namespace ZENTOVALE {
 
 // Darkens a freshly entered level and waits: the first tap anywhere starts the clock and the
 // physics. Until then it takes every touch, so nothing of the level reacts.
-class StartGameLayer : public platform::LayerColor {
+class StartGameLayer : public platform::LayerColor, public Relayout {
 public:
     static constexpr uint8_t OPACITY = 150;
 
     static StartGameLayer* create();
     bool init() override;
+    // The dimming covers the visible area; the prompt stays centred.
+    void layout() override;
 
     // The pulsing "Tap To Continue".
     void createLayer();

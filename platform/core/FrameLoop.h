@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
-#include "platform/core/InputScript.h"
+#include "platform/formats/InputScript.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -18,6 +18,10 @@ struct RunOptions {
     std::vector<InputEvent> input;  // replayed at their frames
     std::string recordPath;         // live and replayed events are written here
     unsigned seed = 0;              // written at the head of a recording
+    // A window's: how it starts, and which device draws it (GPU, falling back to software when
+    // the machine has no usable GL, unless one is asked for).
+    bool fullscreen = false;
+    enum class Device { AUTO, SOFTWARE, GPU } device = Device::AUTO;
 };
 
 // The part of a frame loop both backends share: scripted and live input at the right
@@ -28,12 +32,17 @@ class FrameLoop {
 public:
     FrameLoop(Application& app, const RunOptions& options);
 
-    // Opens the recording, if any; false when it cannot be written.
+    // Opens the recording, if any; false (and an error naming the file) when it cannot be written.
     bool start();
+    // Closes the recording; false (and an error naming the file and the system's reason) when any
+    // of it could not be written.
+    bool finish();
     // A live event from the window, dispatched now and recorded at the current iteration.
     void handleEvent(InputEvent event);
     // Scripted events due now, then a director frame when animating. `device` gets every frame;
-    // `lastFrameDevice` only the run's last frame (the headless screenshot).
+    // `lastFrameDevice` only the run's last frame (the headless screenshot). An iteration without a
+    // frame (the game in the background) still drains the autorelease pool: the touches it
+    // dispatched would otherwise wait there, and leak when the run ends before the next frame.
     void runIteration(RenderDevice* device, RenderDevice* lastFrameDevice = nullptr);
     bool isFinished() const;
     unsigned long long getIteration() const { return _iteration; }

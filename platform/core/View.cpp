@@ -31,8 +31,14 @@ void View::updateDesignResolution() {
             sx = sy = std::min(sx, sy);
             break;
         case ResolutionPolicy::FIXED_HEIGHT:
-            sx = sy;
-            design.width = frame.width / sx;
+            // Narrower than the design: keep its width and letterbox the height instead, or what
+            // is placed for the design's width would be off screen.
+            if (sx < sy) {
+                sy = sx;
+            } else {
+                sx = sy;
+                design.width = frame.width / sx;
+            }
             break;
         case ResolutionPolicy::FIXED_WIDTH:
             sy = sx;

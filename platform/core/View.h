@@ -11,7 +11,8 @@ enum class ResolutionPolicy {
     EXACT_FIT = 0,     // both axes stretched to fill the frame
     NO_BORDER = 1,     // uniform scale that fills the frame, cropping one axis
     SHOW_ALL = 2,      // uniform scale that shows the whole design, letterboxed
-    FIXED_HEIGHT = 3,  // the visible height is the design height; the width follows the frame
+    FIXED_HEIGHT = 3,  // the visible height is the design height; the width follows the frame down
+                       // to the design width, below which the height is letterboxed
     FIXED_WIDTH = 4,   // the visible width is the design width; the height follows the frame
 };
 

@@ -239,13 +239,23 @@ TEST_F(LevelTest, TheLastAstronautSavedCompletesTheLevelOnce) {
     Astronaut* astronaut = level()->astronauts.front();
     level()->levelClear();
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
+    // Leaving the list without being saved wins nothing.
     level()->removeAstronaut(astronaut);
+    frames(1);
+    EXPECT_NE(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
+    level()->astronauts.push_back(astronaut);
+
+    astronaut->saveAstronaut();
+    // Saved, the astronaut fades for a second and then leaves the list; the ship's next step asks
+    // the level.
+    for (int i = 0; i < 90 && !level()->astronauts.empty(); ++i)
+        frames(1);
     EXPECT_TRUE(level()->astronauts.empty());
-    frames(1);  // the ship's step asks the level
+    frames(1);
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
     EXPECT_TRUE(scene->getWorld()->isPaused());
     EXPECT_EQ(level()->getAstronautCount(), 1) << "the level still holds the astronaut it built";
-    EXPECT_EQ(level()->getSavedAstronautCount(), 0);
+    EXPECT_EQ(level()->getSavedAstronautCount(), 1);
 }
 
 TEST_F(LevelTest, LevelManagerWithoutACatalogueLevel) {

@@ -282,11 +282,10 @@ TEST_F(MalformedFilesTest, LevelMapsNameEveryObjectTheyLeaveOut) {
         {"decoration_no_image.tmx",
          {"layer \"Decorations\", object \"star\" (id 5): it has no \"image\"; left out"}},
         {"decoration_climbing_image.tmx",
-         {"layer \"Decorations\", object \"star\" (id 5): its \"image\": path \"../../../secret.png\" leaves "
-          "the "
+         {"layer \"Decorations\", object \"star\" (id 5): its \"image\" \"../../../secret.png\" leaves the "
           "data folder; left out"}},
         {"decoration_missing_picture.tmx",
-         {"layer \"Decorations\", object \"star\" (id 5): its picture \"nosuch.png\" was not found; left "
+         {"layer \"Decorations\", object \"star\" (id 5): its \"image\" \"nosuch.png\" was not found; left "
           "out"}},
         {"laser_target_nothing.tmx",
          {"layer \"Lasers\", object \"post\" (id 5): beam 1 aims at \"ghost\", which names nothing"}},
@@ -326,9 +325,10 @@ TEST_F(MalformedFilesTest, OxygenOutOfRangeIsReadAsNoneOrADay) {
         std::string_view reason;
         int fullSteps;
     } cases[] = {
-        {"oxygen_negative.tmx",
-         "layer \"Astronauts\", object (id 2): \"oxygen\" -5 is below 0, read as 0 (no limit)", 0},
-        {"oxygen_huge.tmx", "layer \"Astronauts\", object (id 2): \"oxygen\" 40000000 is more than 86400 s",
+        {"oxygen_negative.tmx", "layer \"Astronauts\", object (id 2): \"oxygen\" -5 is below 0 s; read as 0",
+         0},
+        {"oxygen_huge.tmx",
+         "layer \"Astronauts\", object (id 2): \"oxygen\" 40000000 is above 86400 s; read as 86400",
          Astronaut::MAX_OXYGEN_SECONDS * Astronaut::STEPS_PER_SECOND},
     };
     for (const auto& c : cases) {

@@ -22,6 +22,10 @@ TEST(View, ResolutionPolicies) {
         {ResolutionPolicy::FIXED_HEIGHT, 960, 540, 960.0f / 1.125f, 480, 1.125f, 1.125f, 0, 0},
         {ResolutionPolicy::FIXED_HEIGHT, 640, 480, 640, 480, 1, 1, 0, 0},
         {ResolutionPolicy::FIXED_HEIGHT, 1280, 960, 640, 480, 2, 2, 0, 0},
+        // Narrower than 4:3: still 640 wide, the height letterboxed (a 600 x 600 window shows
+        // 640 x 480 at 0.9375, 75 pixels of bar above and below).
+        {ResolutionPolicy::FIXED_HEIGHT, 600, 600, 640, 480, 0.9375f, 0.9375f, 0, 75},
+        {ResolutionPolicy::FIXED_HEIGHT, 480, 800, 640, 480, 0.75f, 0.75f, 0, 220},
         // Letterboxed left and right: 480 * 1.125 = 540 high, 720 wide in a 960 window.
         {ResolutionPolicy::SHOW_ALL, 960, 540, 640, 480, 1.125f, 1.125f, 120, 0},
         {ResolutionPolicy::EXACT_FIT, 960, 540, 640, 480, 1.5f, 1.125f, 0, 0},

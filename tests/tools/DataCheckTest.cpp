@@ -112,11 +112,11 @@ TEST(DataCheck, BrokenFixtureReportsEachFault) {
         "silent.ogg: missing",
         // the world catalogue and a map it names
         "levels.xml: world 1 is named 'venus'",
-        "levels.xml: world venus: level id 3 where 2 is due",
+        "levels.xml:6: level 3 where 2 is due",
         "levels.xml: world venus has 2 levels instead of 12",
         "levels.xml: 1 worlds instead of 4",
-        "deco.tmx: an object of layer Asteroids has no phDef",
-        "deco.tmx: its tileset ../images-sd/no_tiles.png is missing",
+        "deco.tmx: layer \"Asteroids\", object (id 0): it has no \"phDef\"; left out",
+        "tileset image \"../images-sd/no_tiles.png\" not found",
         "nothere.png: missing: neither a picture file on the search paths nor a sheet frame (named by "
         "deco.tmx)",
         // size

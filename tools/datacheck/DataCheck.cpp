@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,8 +19,12 @@
 #include "framework/services/ResourceManager.h"
 #include "framework/services/ResourcePackage.h"
 #include "framework/services/SoundManagerConfig.h"
+#include "game/formats/WorldCatalogueData.h"
+#include "game/levels/LevelSchema.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
+#include "platform/formats/TMXMapInfo.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
@@ -54,6 +59,7 @@ DataInventory gameInventory() {
 
     inventory.packages = files::loadedPackageIds();
     inventory.toolFonts = {"dejavu_sans_24.fnt"};  // the contact sheet's lettering
+    inventory.looseMaps.assign(std::begin(files::LOOSE_MAPS), std::end(files::LOOSE_MAPS));
     return inventory;
 }
 
@@ -76,10 +82,6 @@ struct Sheet {
     Size2 pictureSize;
     std::vector<Frame> frames;
 };
-
-std::string textOf(const tinyxml2::XMLElement* e) {
-    return e && e->GetText() ? e->GetText() : "";
-}
 
 // A body's extent in points around its origin, from its shapes.
 struct Extent {
@@ -191,6 +193,27 @@ std::string canonical(const std::string& path) {
 
 // --- the check -------------------------------------------------------------------------------------
 
+// The map as the schema's check reads it, from the engine's own map reader.
+ZENTOVALE::LevelSchema::MapContent contentOf(const platform::TMXMapInfo& info, const std::string& label) {
+    namespace schema = ZENTOVALE::LevelSchema;
+    schema::MapContent content;
+    content.file = label;
+    content.properties = &info.getProperties();
+    for (const platform::RefPtr<platform::TMXObjectGroup>& group : info.getObjectGroups())
+        content.groups.push_back(group.get());
+    content.heightPixels = info.getMapSize().height * info.getTileSize().height;
+    for (const platform::TMXLayerInfo& layer : info.getLayers()) {
+        if (layer.name != schema::TILES_LAYER) continue;
+        content.hasTilesLayer = true;
+        const size_t at =
+            size_t(schema::MARKER_ROW) * size_t(std::max(layer.width, 0)) + schema::MARKER_COLUMN;
+        content.hasMarkerTile = layer.width > schema::MARKER_COLUMN && at < layer.tiles.size() &&
+                                (layer.tiles[at] & platform::TMXGid::ID) != 0;
+        break;
+    }
+    return content;
+}
+
 class Checker {
 public:
     Checker(const std::string& dataDir, const DataInventory& inventory, const DataCheckOptions& options,
@@ -207,7 +230,10 @@ public:
         checkKinematicVariants();
         for (const auto& [folder, names] : _folders) {
             for (const std::string& name : names) {
-                if (extensionOf(name) == ".tmx") checkMap(name, files::ANY_WORLD, "", false);
+                if (extensionOf(name) != ".tmx") continue;
+                const bool loose = std::find(_inventory.looseMaps.begin(), _inventory.looseMaps.end(),
+                                             name) != _inventory.looseMaps.end();
+                checkMap(name, files::ANY_WORLD, "", loose);
             }
         }
         for (const std::string& font : _inventory.toolFonts)
@@ -215,6 +241,22 @@ public:
         checkSounds();
         if (_options.reportUnused) reportUnused();
         checkDataSize();
+    }
+
+    // Only the maps given, with the sheets of the data folder loaded (decorations may show frames).
+    void runMaps(const std::vector<std::string>& maps) {
+        scanFolders();
+        scanSheets();
+        for (const std::string& map : maps) {
+            std::error_code ec;
+            if (!fs::is_regular_file(map, ec)) {
+                error(map, "no such map file");
+                continue;
+            }
+            for (const std::string& line : checkLevelMap(fs::absolute(map, ec).string(), map))
+                error(map, line);
+        }
+        _report.notes.push_back(std::to_string(maps.size()) + " maps");
     }
 
 private:
@@ -683,34 +725,12 @@ private:
             warning(name, "missing level map" + (namedBy.empty() ? "" : " (named by " + namedBy + ")"));
             return;
         }
-        tinyxml2::XMLDocument doc;
-        const tinyxml2::XMLElement* map = nullptr;
-        if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS) map = doc.RootElement();
-        if (!map || std::strcmp(map->Name(), "map") != 0) {
-            error(name, "is not a tiled map");
-            return;
-        }
-        auto property = [](const tinyxml2::XMLElement* object, const char* key) -> std::string {
-            const tinyxml2::XMLElement* props = object->FirstChildElement("properties");
-            for (const tinyxml2::XMLElement* p = props ? props->FirstChildElement("property") : nullptr; p;
-                 p = p->NextSiblingElement("property")) {
-                if (p->Attribute("name") && std::strcmp(p->Attribute("name"), key) == 0)
-                    return p->Attribute("value") ? p->Attribute("value") : textOf(p);
-            }
-            return "";
-        };
-        for (const tinyxml2::XMLElement* tileset = map->FirstChildElement("tileset"); tileset;
-             tileset = tileset->NextSiblingElement("tileset")) {
-            const tinyxml2::XMLElement* image = tileset->FirstChildElement("image");
-            const char* source = image ? image->Attribute("source") : tileset->Attribute("source");
-            if (!source || !*source) continue;
-            const fs::path beside = fs::path(path).parent_path() / source;
-            std::error_code ec;
-            if (fs::exists(beside, ec)) {
-                _named.insert(beside.filename().string());
-            } else {
-                error(name, std::string("its tileset ") + source + " is missing");
-            }
+        platform::TMXMapInfo info;
+        for (const std::string& line : checkLevelMap(path, name, &info))
+            error(name, line);
+        for (const platform::TMXTilesetInfo& tileset : info.getTilesets()) {
+            if (!tileset.sourceFile.empty()) _named.insert(fs::path(tileset.sourceFile).filename().string());
+            if (!tileset.imagePath.empty()) _named.insert(fs::path(tileset.imagePath).filename().string());
         }
         const std::set<std::string> listed = [&] {
             std::set<std::string> s;
@@ -719,38 +739,34 @@ private:
             }
             return s;
         }();
-        for (const tinyxml2::XMLElement* group = map->FirstChildElement("objectgroup"); group;
-             group = group->NextSiblingElement("objectgroup")) {
-            const std::string layer = group->Attribute("name") ? group->Attribute("name") : "";
-            for (const tinyxml2::XMLElement* object = group->FirstChildElement("object"); object;
-                 object = object->NextSiblingElement("object")) {
-                if (layer == "Asteroids" || layer == "Satellites" || layer == "Lasers") {
-                    const std::string def = property(object, "phDef");
-                    if (def.empty()) {
-                        error(name, "an object of layer " + layer + " has no phDef");
-                        continue;
-                    }
+        // A deeper look at the files the objects name (bodies the code can move, pictures in a
+        // package); the schema's check above says what the map itself breaks.
+        std::string why;
+        for (const platform::RefPtr<platform::TMXObjectGroup>& group : info.getObjectGroups()) {
+            const std::string& layer = group->getGroupName();
+            for (const platform::Value& entry : group->getObjects()) {
+                const platform::ValueMap& object = entry.asValueMap();
+                const std::string def = platform::valueAt(object, "phDef").asString();
+                if (!def.empty() && platform::FileUtils::isConfinedName(def, why)) {
                     if (!listed.count(def))
                         warning(def, "used by " + name + " but not listed with the game's file names");
                     checkBody(def, files::GAME, name);
-                    const std::string kinematic = property(object, "kinematic");
-                    if (layer == "Asteroids" && (kinematic == "true" || kinematic == "1") &&
+                    if (layer == "Asteroids" && platform::valueAt(object, "kinematic").asBool() &&
                         _loadedBodies.count(def)) {
                         checkPicture(files::kinematicPicture(_loadedBodies[def]->getImageFile()),
                                      Kind::ANY_PICTURE, files::GAME, world, 0, 0, SizeRule::ANY, name);
                     }
-                } else if (layer == "Decorations") {
-                    const std::string image = property(object, "image");
-                    if (image.empty()) {
-                        error(name, "a decoration without an image");
-                    } else {
-                        checkPicture(image, Kind::ANY_PICTURE, files::GAME, world, 0, 0, SizeRule::ANY, name);
-                    }
                 }
+                const std::string image = platform::valueAt(object, "image").asString();
+                if (layer == "Decorations" && !image.empty() &&
+                    platform::FileUtils::isConfinedName(image, why))
+                    checkPicture(image, Kind::ANY_PICTURE, files::GAME, world, 0, 0, SizeRule::ANY, name);
             }
         }
     }
 
+    // The catalogue as the game reads it (its faults are errors here), then the game's own rules:
+    // the four worlds by name, twelve levels each, and every map there.
     void checkLevelsCatalogue() {
         const std::string label = files::LEVELS_XML;
         const std::string path = find(label);
@@ -758,53 +774,38 @@ private:
             warning(label, "missing: no worlds and no levels yet");
             return;
         }
-        tinyxml2::XMLDocument doc;
-        const tinyxml2::XMLElement* worlds = nullptr;
-        if (doc.LoadFile(path.c_str()) == tinyxml2::XML_SUCCESS && doc.RootElement())
-            worlds = doc.RootElement()->FirstChildElement("worlds");
-        if (!worlds) {
-            error(label, "has no <worlds>");
-            return;
-        }
-        int index = 0, expectedId = 1;
-        for (const tinyxml2::XMLElement* world = worlds->FirstChildElement("world"); world;
-             world = world->NextSiblingElement("world"), ++index) {
-            const std::string worldName = world->Attribute("name") ? world->Attribute("name") : "";
-            if (index >= files::WORLD_COUNT || worldName != files::WORLD_NAMES[index]) {
-                error(label, "world " + std::to_string(index + 1) + " is named '" + worldName +
+        ZENTOVALE::WorldCatalogueData catalogue;
+        std::vector<platform::FormatProblem> problems;
+        ZENTOVALE::parseWorldCatalogue(platform::FileUtils::getInstance().getStringFromFile(path), catalogue,
+                                       problems);
+        for (const platform::FormatProblem& problem : problems)
+            error(problem.line > 0 ? label + ":" + std::to_string(problem.line) : label, problem.message);
+
+        int index = 0;
+        for (const ZENTOVALE::CatalogueWorld& world : catalogue.worlds) {
+            if (index >= files::WORLD_COUNT || world.name != files::WORLD_NAMES[index]) {
+                error(label, "world " + std::to_string(index + 1) + " is named '" + world.name +
                                  "'; the worlds are " + "earth, moon, mars and jupiter, in that order");
             }
-            if (const char* transition = world->Attribute("transitionImageFile"); transition && *transition)
-                checkPicture(transition, Kind::ANY_PICTURE, files::TRANSITION, index, 0, 0, SizeRule::ANY,
-                             label);
-            for (const char* attribute : {"imageFile", "background"}) {
-                if (const char* picture = world->Attribute(attribute); picture && *picture)
+            if (!world.transitionImageFile.empty())
+                checkPicture(world.transitionImageFile, Kind::ANY_PICTURE, files::TRANSITION, index, 0, 0,
+                             SizeRule::ANY, label);
+            for (const std::string& picture : {world.imageFile, world.background}) {
+                if (!picture.empty())
                     checkPicture(picture, Kind::ANY_PICTURE, files::NO_SCENE, index, 0, 0, SizeRule::ANY,
                                  label);
             }
-            const tinyxml2::XMLElement* levels = world->FirstChildElement("levels");
-            int count = 0;
-            for (const tinyxml2::XMLElement* level = levels ? levels->FirstChildElement("level") : nullptr;
-                 level; level = level->NextSiblingElement("level"), ++count, ++expectedId) {
-                const int id = level->IntAttribute("id", 0);
-                if (id != expectedId) {
-                    error(label, "world " + worldName + ": level id " + std::to_string(id) + " where " +
-                                     std::to_string(expectedId) +
-                                     " is due (ids count 1, 2, 3 ... across worlds)");
-                }
-                const std::string map = textOf(level->FirstChildElement("file"));
-                if (map.empty()) {
-                    error(label, "level " + std::to_string(id) + " names no map");
-                } else {
-                    checkMap(map, index, label);
-                }
+            for (const ZENTOVALE::CatalogueLevel& level : world.levels) {
+                if (!level.file.empty()) checkMap(level.file, index, label);
             }
-            if (count != files::LEVELS_PER_WORLD) {
-                error(label, "world " + worldName + " has " + std::to_string(count) + " levels instead of " +
-                                 std::to_string(files::LEVELS_PER_WORLD));
+            if (!world.levels.empty() &&
+                world.levels.size() != static_cast<size_t>(files::LEVELS_PER_WORLD)) {
+                error(label, "world " + world.name + " has " + std::to_string(world.levels.size()) +
+                                 " levels instead of " + std::to_string(files::LEVELS_PER_WORLD));
             }
+            ++index;
         }
-        if (index != files::WORLD_COUNT)
+        if (!catalogue.worlds.empty() && index != files::WORLD_COUNT)
             error(label, std::to_string(index) + " worlds instead of " + std::to_string(files::WORLD_COUNT));
     }
 
@@ -905,8 +906,33 @@ private:
 
 }  // namespace
 
-DataReport checkData(const std::string& dataFolder, const DataInventory& inventory,
-                     const DataCheckOptions& options) {
+std::vector<std::string> checkLevelMap(const std::string& path, const std::string& label,
+                                       platform::TMXMapInfo* read) {
+    std::vector<std::string> lines;
+    // What the reader says of the file (a tileset, a template, a picture it cannot take) counts too.
+    platform::log::Sink previous = platform::log::setSink([&](const platform::log::Entry& entry) {
+        if (entry.level != platform::log::Level::Info)
+            lines.push_back((entry.where.empty() ? "" : entry.where + ": ") + entry.message);
+    });
+    platform::TMXMapInfo own;
+    platform::TMXMapInfo& info = read ? *read : own;
+    if (info.initWithTMXFile(path)) {
+        for (const ZENTOVALE::LevelSchema::Finding& finding :
+             ZENTOVALE::LevelSchema::check(contentOf(info, label), ZENTOVALE::LevelSchema::engineFiles()))
+            lines.push_back(finding.text());
+    } else if (lines.empty()) {
+        lines.push_back("is not a map: " + info.getError());
+    }
+    platform::log::setSink(previous);
+    return lines;
+}
+
+namespace {
+
+// Runs `body` with the engine's file lookup set to the data folder, its caches fresh, and puts the
+// lookup back afterwards.
+DataReport withDataFolder(const std::string& dataFolder,
+                          const std::function<void(const std::string& dataDir, DataReport&)>& body) {
     DataReport report;
     // Full paths must look absolute to the file lookup, or they are searched for again.
     std::error_code absoluteError;
@@ -926,7 +952,7 @@ DataReport checkData(const std::string& dataFolder, const DataInventory& invento
     if (!fs::is_directory(fs::path(dataDir) / "resources", ec)) {
         report.errors.push_back(dataDir + ": no resources folder here");
     } else {
-        Checker(dataDir, inventory, options, report).run();
+        body(dataDir, report);
     }
 
     platform::SpriteFrameCache::getInstance().removeSpriteFrames();
@@ -937,6 +963,23 @@ DataReport checkData(const std::string& dataFolder, const DataInventory& invento
     fileUtils.setDataRoot(oldRoot);
     fileUtils.setSearchPaths(oldPaths);
     return report;
+}
+
+}  // namespace
+
+DataReport checkData(const std::string& dataFolder, const DataInventory& inventory,
+                     const DataCheckOptions& options) {
+    return withDataFolder(dataFolder, [&](const std::string& dataDir, DataReport& report) {
+        Checker(dataDir, inventory, options, report).run();
+    });
+}
+
+DataReport checkMaps(const std::string& dataFolder, const std::vector<std::string>& maps) {
+    const DataInventory inventory;
+    const DataCheckOptions options;
+    return withDataFolder(dataFolder, [&](const std::string& dataDir, DataReport& report) {
+        Checker(dataDir, inventory, options, report).runMaps(maps);
+    });
 }
 
 std::string formatReport(const DataReport& report) {

@@ -6,6 +6,10 @@
 
 #include "game/GameFiles.h"
 
+namespace platform {
+class TMXMapInfo;
+}
+
 // Proves that a data folder holds every file the game loads, in a form the engine reads: pictures
 // as files or sheet frames where the code expects them (and in a package loaded when they show),
 // sheets whose frames lie inside their pictures, a catalogue without empty packages or dangling
@@ -27,6 +31,9 @@ struct DataInventory {
     // Fonts in the data for the tools and the engine's tests, not for the game: checked like the
     // game's, never reported as unused.
     std::vector<std::string> toolFonts;
+    // Maps no catalogue names that are there on purpose (the tutorial's, the demos): checked like
+    // the catalogue's, never reported as unused.
+    std::vector<std::string> looseMaps;
 };
 
 // The game's own names: the registry of game/GameFiles.h and the sound manager's tables.
@@ -51,6 +58,17 @@ struct DataReport {
 // the rest of the process, so two data folders checked in one process should not share names.
 DataReport checkData(const std::string& dataDir, const DataInventory& inventory,
                      const DataCheckOptions& options = {});
+
+// One map against the level schema, and what the engine's map reader says of it: one line per
+// finding ("layer \"L\", object \"N\" (id I): what is wrong"). `label` names the map in the
+// schema's lines; `read`, when given, keeps the map as read. Needs the search paths of a data
+// folder (checkData or checkMaps sets them) for the files the map names.
+std::vector<std::string> checkLevelMap(const std::string& path, const std::string& label,
+                                       platform::TMXMapInfo* read = nullptr);
+
+// The maps given (paths as the user wrote them) against the schema, with the data folder's files:
+// one error "MAP: finding" per finding.
+DataReport checkMaps(const std::string& dataDir, const std::vector<std::string>& maps);
 
 // The report as text: errors, then warnings, then a summary line.
 std::string formatReport(const DataReport& report);
