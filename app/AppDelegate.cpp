@@ -2,6 +2,7 @@
 
 #include "app/FirstScene.h"
 #include "app/LogoScene.h"
+#include "app/MapWatcher.h"
 #include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
@@ -19,8 +20,21 @@ namespace ZENTOVALE {
 
 using platform::Director;
 
+namespace {
+
+// The volumes the player chose last time; a volume of 0 comes back muted.
+void restoreVolumes() {
+    const SettingsData settings = Settings::load();
+    if (settings.musicVolume) KORVELAB3::SoundManager::setMusicVolume(*settings.musicVolume);
+    if (settings.effectVolume) KORVELAB3::SoundManager::setEffectVolume(*settings.effectVolume);
+}
+
+}  // namespace
+
 // Created once, when the program starts: the activity's services answer from then on.
 AppDelegate::AppDelegate() {
+    // The one start-up line: shown with --verbose, and in a device's system log.
+    platform::log::info("main", "the application object is created");
     installPlatformBridge();
 }
 AppDelegate::~AppDelegate() = default;
@@ -40,6 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     searchPaths.push_back(fileUtils.getWritablePath());  // searched last
     fileUtils.setSearchPaths(searchPaths);
     KORVELAB3::SoundManager::init();
+    restoreVolumes();
     GameData::createSaveFile();
     // Before any scene can unlock one.
     KORVELAB3::AchievementManager::init();
@@ -54,6 +69,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         first = frontScene(_firstScene, error);
     } else if (!_firstMap.empty()) {
         first = mapScene(_firstMap, error);
+        if (first && _watchFirstMap)
+            watchMapForReload(platform::FileUtils::getInstance().fullPathForFilename(_firstMap));
     } else if (_firstTutorial) {
         first = tutorialScene();
     } else {

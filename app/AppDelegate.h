@@ -18,6 +18,8 @@ public:
     // loaded, as its loading screen would have. A level whose map is not in the data, a map file
     // that is not a map, or a world the catalogue does not have, fails the launch with a message.
     void setFirstMap(std::string mapFile) { _firstMap = std::move(mapFile); }
+    // The first map is played again whenever it or a file it names changes (see MapWatcher).
+    void setWatchFirstMap(bool watch) { _watchFirstMap = watch; }
     void setFirstLevel(int levelId) { _firstLevel = levelId; }
     void setFirstScene(SceneChoice choice) { _firstScene = std::move(choice); }
     // The tutorial, as the main menu's tutorial button opens it.
@@ -39,6 +41,7 @@ public:
 private:
     bool _launched = false;
     std::string _firstMap;
+    bool _watchFirstMap = false;
     int _firstLevel = 0;
     SceneChoice _firstScene;
     bool _firstTutorial = false;

@@ -110,6 +110,8 @@ const char* CommandLine::usage() {
            "  --level N             start straight in level N of the catalogue (1 to 48)\n"
            "  --tutorial            start straight in the tutorial (it ends at the main menu)\n"
            "  --map FILE.tmx        start straight in a game scene playing this level map\n"
+           "  --watch               with --map: start the level again whenever the map or a file it\n"
+           "                          names (tileset, template, body definition) changes\n"
            "  --scene NAME[:ARG...] start straight in one front-end scene, its pictures loaded:\n"
            "                          story, menu, worlds[:WORLD], levels:WORLD, loader:LEVEL,\n"
            "                          summary:FROM[:TO], flight:FROM:TO, settings, credits, ending,\n"
@@ -119,7 +121,20 @@ const char* CommandLine::usage() {
            "  --debug-drag          drag physics bodies with the finger\n"
            "  --verbose             also print the log's info lines\n"
            "  --help                show this text\n"
-           "A headless run prints one JSON line describing the outcome.\n";
+           "  --version             show the version\n"
+           "A headless run prints one JSON line describing the outcome.\n"
+           "Keys in the window:\n"
+           "  Escape                back\n"
+           "  F11                   fullscreen on and off\n"
+           "  F12                   screenshot\n";
+}
+
+#ifndef ZV_VERSION
+#define ZV_VERSION "0"
+#endif
+
+std::string CommandLine::versionLine() {
+    return std::string("zentovale ") + ZV_VERSION;
 }
 
 bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
@@ -136,6 +151,8 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
         std::string text;
         if (option == "--help" || option == "-h") {
             help = true;
+        } else if (option == "--version") {
+            version = true;
         } else if (option == "--headless") {
             headless = true;
         } else if (option == "--tutorial") {
@@ -190,6 +207,8 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
             if (!value(recordPath)) return false;
         } else if (option == "--map") {
             if (!value(mapPath)) return false;
+        } else if (option == "--watch") {
+            watch = true;
         } else if (option == "--scene") {
             if (!value(text)) return false;
             if (!parseScene(text, scene, error)) return false;
@@ -215,6 +234,10 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
     if (tutorial) starts.emplace_back("--tutorial");
     if (starts.size() > 1) {
         error = starts[0] + " and " + starts[1] + " each choose where the game starts; give only one";
+        return false;
+    }
+    if (watch && mapPath.empty()) {
+        error = "--watch watches the map of --map; give one";
         return false;
     }
     return true;

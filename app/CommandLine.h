@@ -42,6 +42,7 @@ struct CommandLine {
     std::string inputPath;
     std::string recordPath;
     std::string mapPath;     // start in a game scene playing this map
+    bool watch = false;      // with mapPath: play it again whenever it or a file it names changes
     int level = 0;           // start in this catalogue level (its id, from 1); 0: none
     SceneChoice scene;       // start in this front-end scene
     bool tutorial = false;   // start in the tutorial, which then leads to the main menu
@@ -49,10 +50,13 @@ struct CommandLine {
     bool debugDrag = false;  // drag physics bodies with the finger
     bool verbose = false;    // the log's info lines too
     bool help = false;
+    bool version = false;
 
     // False with a message in `error` for an unknown option or a bad value.
     bool parse(int argc, const char* const* argv, std::string& error);
     static const char* usage();
+    // "zentovale VERSION".
+    static std::string versionLine();
     // What follows a command-line error, so that it stays one line.
     static constexpr const char* HELP_HINT = "try 'zentovale --help'";
 };

@@ -91,8 +91,8 @@ std::string mapReadError(const std::string& path) {
     return "";
 }
 
-// Why `mapFile` cannot be played, as "--map PATH: what"; "" when it can. A level built from
-// anything but a map would be empty and could never end.
+}  // namespace
+
 std::string mapFault(const std::string& mapFile) {
     namespace fs = std::filesystem;
     // A path is judged where it points; only a regular file is found through the search paths.
@@ -108,8 +108,6 @@ std::string mapFault(const std::string& mapFile) {
     const std::string unread = mapReadError(path);
     return unread.empty() ? "" : option + unread;
 }
-
-}  // namespace
 
 platform::Scene* mapScene(const std::string& mapFile, std::string& error) {
     if (std::string fault = mapFault(mapFile); !fault.empty()) {

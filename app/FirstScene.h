@@ -21,6 +21,9 @@ platform::Scene* levelScene(int levelId, std::string& error);
 // `mapFile` is a path or a bare name for the search paths; a file that is missing, not a regular
 // file or not a map the engine reads is refused.
 platform::Scene* mapScene(const std::string& mapFile, std::string& error);
+// Why `mapFile` cannot be played, as "--map PATH: what"; "" when it can. A level built from
+// anything but a map would be empty and could never end.
+std::string mapFault(const std::string& mapFile);
 // The tutorial, as the main menu's tutorial button opens it (its end leads back to the menu).
 platform::Scene* tutorialScene();
 // One front-end scene as the navigation would show it: the packages of the loading screen that

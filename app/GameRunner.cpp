@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Outcome.h"
@@ -19,6 +21,12 @@
 
 #ifndef ZV_DEFAULT_DATA_DIR
 #define ZV_DEFAULT_DATA_DIR "data"
+#endif
+#ifndef ZV_BUILD_DIR
+#define ZV_BUILD_DIR "."
+#endif
+#ifndef ZV_ICON_FILE
+#define ZV_ICON_FILE "zentovale.png"
 #endif
 
 namespace ZENTOVALE {
@@ -52,16 +60,75 @@ bool isDataFolder(const std::string& dir) {
     return fs::is_regular_file(fs::path(dir) / "resources" / "meta" / files::LEVELS_XML, error);
 }
 
+// The folder of the running program, links resolved; empty when the system does not say.
+fs::path programFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path();
+}
+
+bool inBuildTree(const fs::path& folder) {
+    std::error_code error;
+    return !folder.empty() && fs::equivalent(folder, ZV_BUILD_DIR, error);
+}
+
+// Where the data may be, in the order tried: the source tree's for a program still in its build
+// tree, then the installed layout's, <prefix>/games/zentovale beside <prefix>/share/games/zentovale.
+std::vector<std::string> dataFolderPlaces() {
+    const fs::path folder = programFolder();
+    std::vector<std::string> places;
+    if (inBuildTree(folder)) places.push_back(absolutePath(ZV_DEFAULT_DATA_DIR));
+    if (!folder.empty())
+        places.push_back(
+            (folder.parent_path() / "share" / "games" / "zentovale").lexically_normal().string());
+    return places;
+}
+
+// The window's icon, from the same places as the data; empty when there is none.
+std::string iconPath() {
+    const fs::path folder = programFolder();
+    std::vector<fs::path> places;
+    if (inBuildTree(folder)) places.emplace_back(ZV_ICON_FILE);
+    if (!folder.empty())
+        places.push_back(folder.parent_path() / "share" / "icons" / "hicolor" / "128x128" / "apps" /
+                         "zentovale.png");
+    for (const fs::path& place : places) {
+        std::error_code error;
+        if (fs::is_regular_file(place, error)) return place.string();
+    }
+    return "";
+}
+
 }  // namespace
 
 int runGame(const CommandLine& options) {
     log::setVerbose(options.verbose);
     platform::FileUtils& files = platform::FileUtils::getInstance();
-    const std::string dataDir = absolutePath(options.dataDir.empty() ? ZV_DEFAULT_DATA_DIR : options.dataDir);
-    if (!isDataFolder(dataDir)) {
-        log::error(dataDir, std::string("not a data folder of the game: it has no resources/meta/") +
-                                files::LEVELS_XML);
-        return 1;
+    std::string dataDir;
+    if (!options.dataDir.empty()) {
+        dataDir = absolutePath(options.dataDir);
+        if (!isDataFolder(dataDir)) {
+            log::error(dataDir, std::string("not a data folder of the game: it has no resources/meta/") +
+                                    files::LEVELS_XML);
+            return 1;
+        }
+    } else {
+        const std::vector<std::string> places = dataFolderPlaces();
+        for (const std::string& place : places) {
+            if (isDataFolder(place)) {
+                dataDir = place;
+                break;
+            }
+        }
+        if (dataDir.empty()) {
+            std::string searched;
+            for (size_t i = 0; i < places.size(); ++i)
+                searched += (i == 0 ? "" : i + 1 == places.size() ? " or " : ", ") + places[i];
+            log::error("", "the game's data is not in " + (searched.empty() ? "any known place" : searched) +
+                               " (no resources/meta/" + files::LEVELS_XML +
+                               "); name its folder with --data DIR");
+            return 1;
+        }
     }
     files.setDataRoot(dataDir);
     log::info(dataDir, "the game's data");
@@ -125,9 +192,11 @@ int runGame(const CommandLine& options) {
         std::error_code error;
         const bool here = fs::exists(fs::symlink_status(options.mapPath, error));
         app.setFirstMap(here ? absolutePath(options.mapPath) : options.mapPath);
+        app.setWatchFirstMap(options.watch);
     }
     if (!headless) {
         run.fullscreen = Settings::load().fullscreen;
+        run.iconPath = iconPath();
         return platform::sdl::run(app, run);
     }
 

@@ -1,6 +1,7 @@
 #include "app/LogoScene.h"
 
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "platform/actions/CompositeActions.h"
 #include "platform/actions/EaseActions.h"
 #include "platform/actions/InstantActions.h"
@@ -67,6 +68,7 @@ bool LogoScene::init() {
         name->runAction(EaseInOut::create(ScaleTo::create(0.4f, 1.0f), 2.0f));
     }
     runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] { callMenuScene(); })));
+    Anchors::addTo(this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/levels/Level.h"
 #include "game/play/GameScene.h"
+#include "game/scenes/GameOverScene.h"
 #include "game/play/HookGun.h"
 #include "game/play/Rope.h"
 #include "game/play/ScoreMechanism.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 
@@ -145,6 +147,12 @@ std::string describeOutcome() {
         << ",\"save_failed\":" << (GameData::saveFailed() ? "true" : "false")
         << ",\"saved_results\":" << savedResults << ",\"battery_points\":" << batteryPoints;
     describeGame(out);
+    // The game-over screen's line saying why the level was lost ("" for none).
+    platform::Scene* shown = scene;
+    if (auto* transition = dynamic_cast<platform::TransitionScene*>(scene); transition && transition->getInScene())
+        shown = transition->getInScene();
+    if (auto* over = dynamic_cast<GameOverScene*>(shown))
+        out << ",\"loss\":" << quoted(over->getReasonLabel() ? over->getReasonLabel()->getString() : "");
     out << "}";
     return out.str();
 }

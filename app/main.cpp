@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
         std::fputs(ZENTOVALE::CommandLine::usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts(ZENTOVALE::CommandLine::versionLine().c_str());
+        return 0;
+    }
     return ZENTOVALE::runGame(options);
 }

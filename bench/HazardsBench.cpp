@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -184,6 +185,15 @@ std::string mapXml(int64_t hazards) {
     }
     return xml + "</map>\n";
 }
+
+// ZV_HAZARDS_MAP=FILE writes the crowded level (every hazard live) as a map, to play it in a window.
+[[maybe_unused]] const bool g_mapWritten = [] {
+    const char* path = std::getenv("ZV_HAZARDS_MAP");
+    if (!path || !*path) return false;
+    const bool written = platform::FileUtils::getInstance().writeStringToFile(mapXml(ALL_LIVE), path);
+    std::fprintf(stderr, written ? "wrote %s\n" : "cannot write %s\n", path);
+    return written;
+}();
 
 void frames(int n, platform::RenderDevice* device = nullptr) {
     zvbench::GameStage::frames(n, device);

@@ -11,7 +11,7 @@ packages=(
   clang-format librsvg2-bin fonts-dejavu-core fonts-yanone-kaffeesatz fonts-comfortaa
   sox libsox-fmt-all vorbis-tools
   xvfb xauth libgl1-mesa-dri
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian dpkg-dev x11-utils
 )
 
 missing=()

@@ -10,7 +10,8 @@ namespace KORVELAB3 {
 // The game's only way to play sound: one background music at a time and any number of effects,
 // through the platform's audio engine, behind two mute switches. Remembers the music started last
 // (even while muted) so that scenes do not restart a music that is already on.
-// Volumes live in the audio engine only. Main thread only.
+// The audio engine holds the volumes; the settings scene keeps them in settings.xml and the launch
+// sets them again. Main thread only.
 class SoundManager {
 public:
     static bool mMusic;   // music muted

@@ -3,7 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "framework/physics/GameMath.h"
 #include "framework/services/AchievementManager.h"
+#include "game/progress/WorldDataManager.h"
+#include "platform/base/Log.h"
 #include "platform/bridge/NativeBridge.h"
 
 namespace ZENTOVALE {
@@ -38,8 +41,19 @@ void hideBannerAd() {
     platform::NativeBridge::callStaticVoid("hideBannerAd", "()V");
 }
 
-void showFacebookShareDialog(int seconds, int level) {
-    platform::NativeBridge::callStaticVoidInts("showFacebookShareDialog", "(II)V", seconds, level);
+ShareResult showFacebookShareDialog(int seconds, int level) {
+    if (platform::NativeBridge::callStaticVoidInts("showFacebookShareDialog", "(II)V", seconds, level))
+        return ShareResult::ACTIVITY;
+    if (platform::NativeBridge::copyToClipboard(shareLine(seconds, level))) return ShareResult::COPIED;
+    platform::log::warning("", "share: no clipboard to copy the level's line to; nothing was shared");
+    return ShareResult::NOT_SHARED;
+}
+
+std::string shareLine(int seconds, int level) {
+    const std::string time = KORVELAB3::GameMath::formatSecondsInTime(static_cast<float>(seconds));
+    if (level < 1) return "Zentovale: a level cleared in " + time;
+    const int world = (level - 1) / WorldDataManager::LEVELS_PER_WORLD + 1;
+    return "Zentovale: level " + std::to_string(world) + "-" + std::to_string(level) + " cleared in " + time;
 }
 
 void beginUserInitiatedSignIn() {

@@ -11,7 +11,15 @@ namespace ZENTOVALE {
 void showAd();
 void showBannerAd();
 void hideBannerAd();
-void showFacebookShareDialog(int seconds, int level);
+
+// What became of a share: the activity's dialog took it (Android), the line went to the clipboard
+// (the desktop), or neither could be done (no activity and no clipboard: headless).
+enum class ShareResult { ACTIVITY, COPIED, NOT_SHARED };
+// The level's time in whole seconds and its number. Where the activity does not answer, the line
+// of shareLine goes to the clipboard instead.
+ShareResult showFacebookShareDialog(int seconds, int level);
+// "Zentovale: level 1-3 cleared in 00:15"; a level number below 1 (a map on its own) has no number.
+std::string shareLine(int seconds, int level);
 void beginUserInitiatedSignIn();
 void signOut();
 void showAchievements();

@@ -2,6 +2,12 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace ZENTOVALE {
 
 namespace {
@@ -10,6 +16,8 @@ using tinyxml2::XMLElement;
 
 constexpr const char* kRoot = "settings";
 constexpr const char* kFullscreen = "fullscreen";
+constexpr const char* kMusicVolume = "music_volume";
+constexpr const char* kEffectVolume = "effect_volume";
 
 // "true"/"false" (and 1/0, as tinyxml2 reads them); anything else keeps `value` as it was.
 void readBool(const XMLElement* element, bool& value, std::vector<platform::FormatProblem>& problems) {
@@ -22,6 +30,33 @@ void readBool(const XMLElement* element, bool& value, std::vector<platform::Form
     problems.push_back({element->GetLineNum(), std::string("<") + element->Name() + "> \"" +
                                                    (text ? text : "") + "\" is not true or false, read as " +
                                                    (value ? "true" : "false")});
+}
+
+// A number from 0 to 1; anything else leaves `value` unset.
+void readVolume(const XMLElement* element, std::optional<float>& value,
+                std::vector<platform::FormatProblem>& problems) {
+    // The whole text is the number: tinyxml2's own reading stops quietly at trailing words.
+    const char* text = element->GetText();
+    if (text) {
+        char* end = nullptr;
+        const float read = std::strtof(text, &end);
+        while (end && std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
+        if (end != text && end && *end == '\0' && read >= 0 && read <= 1) {
+            value = read;
+            return;
+        }
+    }
+    problems.push_back({element->GetLineNum(), std::string("<") + element->Name() + "> \"" +
+                                                   (text ? text : "") +
+                                                   "\" is not a volume from 0 to 1, left as it was"});
+}
+
+// Two decimals are the slider's whole steps; more would only be noise in the file.
+std::string volumeText(float volume) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", std::round(std::clamp(volume, 0.0f, 1.0f) * 100) / 100);
+    return text;
 }
 
 }  // namespace
@@ -45,6 +80,10 @@ bool parseSettings(std::string_view text, SettingsData& out, platform::FormatPro
         const std::string name = e->Name();
         if (name == kFullscreen) {
             readBool(e, out.fullscreen, problems);
+        } else if (name == kMusicVolume) {
+            readVolume(e, out.musicVolume, problems);
+        } else if (name == kEffectVolume) {
+            readVolume(e, out.effectVolume, problems);
         } else {
             const char* value = e->GetText();
             out.others.emplace_back(name, value ? value : "");
@@ -59,6 +98,10 @@ std::string formatSettings(const SettingsData& settings) {
     XMLElement* root = doc.NewElement(kRoot);
     doc.InsertEndChild(root);
     root->InsertNewChildElement(kFullscreen)->SetText(settings.fullscreen ? "true" : "false");
+    if (settings.musicVolume)
+        root->InsertNewChildElement(kMusicVolume)->SetText(volumeText(*settings.musicVolume).c_str());
+    if (settings.effectVolume)
+        root->InsertNewChildElement(kEffectVolume)->SetText(volumeText(*settings.effectVolume).c_str());
     for (const auto& [name, value] : settings.others)
         root->InsertNewChildElement(name.c_str())->SetText(value.c_str());
     tinyxml2::XMLPrinter printer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,11 +12,14 @@ namespace ZENTOVALE {
 
 // What the player's settings file "settings.xml" holds: one element per setting under <settings>,
 // its value as text,
-//   <settings><fullscreen>true</fullscreen></settings>
+//   <settings><fullscreen>true</fullscreen><music_volume>0.4</music_volume></settings>
+// Volumes run from 0 to 1 (0 is muted); one the file does not give stays at the audio engine's.
 // Settings this version does not know are kept as read and written back, so that a newer version's
 // (or a setting added later) survives a run of this one.
 struct SettingsData {
     bool fullscreen = false;
+    std::optional<float> musicVolume;
+    std::optional<float> effectVolume;
     std::vector<std::pair<std::string, std::string>> others;  // name and text, in file order
 };
 

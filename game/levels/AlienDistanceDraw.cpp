@@ -14,25 +14,24 @@ constexpr unsigned kSegments = 50;
 
 }  // namespace
 
-AlienDistanceDraw::AlienDistanceDraw(float radius) : _radius(radius) {}
-
-void AlienDistanceDraw::circle(float radius) {
-    // A wave that has not started yet, or a ring of a tiny field, is no circle at all.
-    if (!(radius > 0.0f)) return;
-    platform::draw::circle(platform::Vec2(0, 0), radius, kStartAngle, kSegments, false);
+AlienDistanceDraw::AlienDistanceDraw(float radius)
+    : _radius(radius),
+      _staticRings(2 * RING_COUNT, kStartAngle, kSegments),
+      _waves(2, kStartAngle, kSegments) {
+    // Pairs of rings a little apart at the edge, fading towards the inside; the last pair's alpha
+    // is 0, and that is the wave's colour beyond the edge, where it therefore vanishes. A ring of
+    // a tiny field, like a wave that has not started yet, is no circle at all.
+    for (int i = 1; i <= RING_COUNT; ++i) {
+        const platform::Color4B colour(_ringColour, static_cast<uint8_t>(50 - 10 * i));
+        _rings[2 * i - 2] = {_radius - RING_SPACING * static_cast<float>(i), colour};
+        _rings[2 * i - 1] = {static_cast<float>(static_cast<double>(_radius) - (2.34 - 0.1 * i)), colour};
+    }
 }
 
 void AlienDistanceDraw::paint() {
     platform::draw::setBlendFunc(platform::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     platform::draw::setLineWidth(kLineWidth);
-
-    // Pairs of rings a little apart at the edge, fading towards the inside; the last pair's alpha
-    // is 0 and stays the colour beyond the edge, where the wave therefore vanishes.
-    for (int i = 1; i <= RING_COUNT; ++i) {
-        platform::draw::setColor(platform::Color4B(_ringColour, static_cast<uint8_t>(50 - 10 * i)));
-        circle(_radius - RING_SPACING * static_cast<float>(i));
-        circle(static_cast<float>(static_cast<double>(_radius) - (2.34 - 0.1 * i)));
-    }
+    _staticRings.draw(_rings, 2 * RING_COUNT);
 
     if (_active) {
         if (_soundArmed) {
@@ -52,13 +51,13 @@ void AlienDistanceDraw::paint() {
                 _wave = w;
             }
         }
-        if (_radius > w) platform::draw::setColor(_waveColour);
-        platform::draw::setLineWidth(kLineWidth);
-        circle(_wave);
+        const platform::Color4B colour = _radius > w ? _waveColour : _rings[2 * RING_COUNT - 1].color;
+        platform::draw::Rings::Ring waves[2] = {{_wave, colour}, {0.0f, colour}};
         if (_wave > _radius * TRAILING_START && _radius > _trailingWave) {
             if (!paused) _trailingWave += _radius / TRAILING_SPEED;
-            circle(_trailingWave - _radius * TRAILING_START);
+            waves[1].radius = _trailingWave - _radius * TRAILING_START;
         }
+        _waves.draw(waves, 2);
     }
     if (!_active) _wave = _trailingWave = 0.0f;
 

@@ -2,6 +2,7 @@
 
 #include "framework/physics/Draw.h"
 #include "platform/base/Types.h"
+#include "platform/render/Primitives.h"
 
 namespace ZENTOVALE {
 
@@ -32,8 +33,6 @@ public:
     void paint() override;
 
 private:
-    void circle(float radius);
-
     bool _soundArmed = true;
     bool _active = false;
     float _radius;
@@ -41,6 +40,10 @@ private:
     float _trailingWave = 0.0f;
     platform::Color3B _ringColour{50, 255, 50};
     platform::Color4B _waveColour{50, 255, 50, 45};
+    // Built once: the static rings never change, the waves only scale.
+    platform::draw::Rings::Ring _rings[2 * RING_COUNT];
+    platform::draw::Rings _staticRings;
+    platform::draw::Rings _waves;
 };
 
 }  // namespace ZENTOVALE

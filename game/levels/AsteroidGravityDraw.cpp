@@ -11,27 +11,26 @@ constexpr float kLineWidth = 3.0f;
 constexpr float kStartAngle = 90.0f;
 constexpr unsigned kSegments = 50;
 
-// An outline circle in the given colour; nothing for a circle that has shrunk to nothing.
-void ring(float radius, platform::Color3B color, uint8_t alpha) {
-    if (!(radius > 0.0f)) return;
-    platform::draw::setColor(platform::Color4B(color.r, color.g, color.b, alpha));
-    platform::draw::circle(platform::Vec2(0, 0), radius, kStartAngle, kSegments, false);
-}
-
 }  // namespace
 
-AsteroidGravityDraw::AsteroidGravityDraw(float radius) : _radius(radius), _pulseRadius(radius) {}
+AsteroidGravityDraw::AsteroidGravityDraw(float radius)
+    : _radius(radius),
+      _pulseRadius(radius),
+      _staticRings(2 * RING_COUNT, kStartAngle, kSegments),
+      _pulseRing(1, kStartAngle, kSegments) {
+    // Pairs of rings a little apart, fading out towards the inside; a ring that has shrunk to
+    // nothing is not drawn.
+    for (int i = 1; i <= RING_COUNT; ++i) {
+        const platform::Color4B color(_ringColor, static_cast<uint8_t>(90 - 18 * i));
+        _rings[2 * i - 2] = {_radius - RING_SPACING * static_cast<float>(i), color};
+        _rings[2 * i - 1] = {static_cast<float>(static_cast<double>(_radius) - (2.34 - 0.1 * i)), color};
+    }
+}
 
 void AsteroidGravityDraw::paint() {
     platform::draw::setBlendFunc(platform::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     platform::draw::setLineWidth(kLineWidth);
-
-    // Pairs of rings a little apart, fading out towards the inside.
-    for (int i = 1; i <= RING_COUNT; ++i) {
-        const auto alpha = static_cast<uint8_t>(90 - 18 * i);
-        ring(_radius - RING_SPACING * static_cast<float>(i), _ringColor, alpha);
-        ring(static_cast<float>(static_cast<double>(_radius) - (2.34 - 0.1 * i)), _ringColor, alpha);
-    }
+    _staticRings.draw(_rings, 2 * RING_COUNT);
 
     if (GameScene::status != GameStatus::STATUS_PAUSED) {
         _phase += PHASE_STEP;
@@ -41,8 +40,9 @@ void AsteroidGravityDraw::paint() {
     if (_phase > PHASE_END) _phase = 0.0f;
 
     if (_pulseAlpha > 0.0f) {
-        platform::draw::setLineWidth(kLineWidth);
-        ring(_pulseRadius, _pulseColor, static_cast<uint8_t>(_pulseAlpha));
+        const platform::draw::Rings::Ring pulse{
+            _pulseRadius, platform::Color4B(_pulseColor, static_cast<uint8_t>(_pulseAlpha))};
+        _pulseRing.draw(&pulse, 1);
     }
 
     platform::draw::setLineWidth(1.0f);

@@ -2,6 +2,7 @@
 
 #include "framework/physics/Draw.h"
 #include "platform/base/Types.h"
+#include "platform/render/Primitives.h"
 
 namespace ZENTOVALE {
 
@@ -34,6 +35,10 @@ private:
     platform::Color3B _pulseColor{163, 73, 164};
     float _pulseRadius;
     float _pulseAlpha = 0.0f;
+    // Built once: the static rings never change, the pulse only scales.
+    platform::draw::Rings::Ring _rings[2 * RING_COUNT];
+    platform::draw::Rings _staticRings;
+    platform::draw::Rings _pulseRing;
 };
 
 }  // namespace ZENTOVALE

@@ -81,6 +81,11 @@ Property required(Property property) {
     return property;
 }
 
+Property catalogueOnly(Property property) {
+    property.catalogueOnly = true;
+    return property;
+}
+
 Property clamped(Property property) {
     property.outOfRange = OutOfRange::CLAMP;
     return property;
@@ -379,7 +384,7 @@ private:
         for (const Property& property : mapProperties()) {
             const Value& value = valueAt(properties, property.name);
             if (value.isNull()) {
-                if (property.required && !tutorial)
+                if (property.required && !tutorial && (_map.catalogue || !property.catalogueOnly))
                     mapFinding(std::string("no map property ") + quoted(property.name) + " (" +
                                property.note + ")");
                 continue;
@@ -665,6 +670,9 @@ const std::vector<Property>& mapProperties() {
         required(integer("gold", "s", nullptr, 1, 86400, "longest time for a full battery")),
         required(integer("silver", "s", nullptr, 1, 86400, "longest time for a middle battery; above gold")),
         boolean("tutorial", "true: the tutorial's map (it needs no gold or silver)"),
+        catalogueOnly(required(text("idea",
+                                    "one line: what the level asks of the player; unique among the "
+                                    "levels; the game does not read it"))),
     };
     return properties;
 }

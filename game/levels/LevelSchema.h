@@ -41,6 +41,9 @@ struct Property {
     double min = 0;  // the allowed range, both ends included
     double max = 0;
     bool required = false;
+    // Required only of the maps the level catalogue names (the loose demo and tutorial maps may
+    // leave it out).
+    bool catalogueOnly = false;
     OutOfRange outOfRange = OutOfRange::REPORT;
     const char* note = "";  // what it does, for the reference
     enum class Names { NOTHING, DEFINITION, PICTURE };
@@ -105,6 +108,7 @@ struct MapContent {
     float heightPixels = 0;  // polygon points are turned bottom-up against it
     bool hasTilesLayer = false;
     bool hasMarkerTile = false;
+    bool catalogue = false;  // the level catalogue names it: it must have what a shipped level has
 };
 
 // Answers whether the files a map names are there: "" when it is, else why not.

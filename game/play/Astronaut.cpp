@@ -147,7 +147,7 @@ void Astronaut::lostInSpace() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     if (p.x - OFF_SCREEN_MARGIN > window.width || p.y - OFF_SCREEN_MARGIN > window.height ||
         p.y + OFF_SCREEN_MARGIN < 0.0f || p.x + OFF_SCREEN_MARGIN < 0.0f)
-        die();
+        die(LossReason::DRIFTED_AWAY);
 }
 
 void Astronaut::pauseOxigenEffect() {
@@ -162,7 +162,7 @@ void Astronaut::lessOxygen() {
         _panicking = true;
         playRandomEffect();
     }
-    if (_oxygen < 0) die();
+    if (_oxygen < 0) die(LossReason::OUT_OF_AIR);
 }
 
 void Astronaut::soundEffects() {
@@ -265,13 +265,14 @@ void Astronaut::saveEffectFinished() {
     }
 }
 
-void Astronaut::die() {
+void Astronaut::die(LossReason reason) {
     if (!GameScene::gameScene || _saved || _dead) return;
     // The tutorial shows its own game-over board instead, and restarts from it.
     if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
         tutorial->gameOver();
         return;
     }
+    GameScene::recordLoss(reason);
     _dead = true;
     stopBubbles();
     removeFromLevel();
@@ -282,6 +283,9 @@ void Astronaut::laserDie() {
     if (_laserDeathStarted || !hasParts()) return;
     _laserDeathStarted = true;
     GameScene::status = GameStatus::STATUS_LOST;
+    // The hit is the loss, not the end of the burn: another death during it comes second.
+    if (GameScene::gameScene && !TutorialManager::getInstance()->isTutorialLevel())
+        GameScene::recordLoss(LossReason::HIT_BY_LASER);
     stopPartForces();
 
     platform::Sprite* burn = platform::Sprite::create();
@@ -317,7 +321,7 @@ void Astronaut::laserDieFinish1() {
 }
 
 void Astronaut::laserDieFinish2() {
-    die();
+    die(LossReason::HIT_BY_LASER);
 }
 
 }  // namespace ZENTOVALE

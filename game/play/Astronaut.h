@@ -8,6 +8,7 @@
 #include "framework/physics/PhElement.h"
 #include "framework/services/SoundManagerConfig.h"
 #include "game/play/AstronautPart.h"
+#include "game/play/LossReason.h"
 #include "platform/base/Ref.h"
 
 namespace KORVELAB3 {
@@ -59,7 +60,8 @@ public:
 
     void saveAstronaut();
     void saveEffectFinished();
-    void die();
+    // The reason goes to the game-over scene; a death without one shows none there.
+    void die(LossReason reason = LossReason::UNKNOWN);
     void laserDie();
     void lostInSpace();
 

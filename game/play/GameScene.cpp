@@ -13,6 +13,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/PackageLevel.h"
 #include "game/play/InteractionLayer.h"
+#include "game/play/PlayGuides.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
 #include "game/scenes/BackEventLayer.h"
@@ -29,6 +30,7 @@ using KORVELAB3::PhWorld;
 
 GameScene* GameScene::gameScene = nullptr;
 GameStatus GameScene::status = static_cast<GameStatus>(0);
+LossReason GameScene::lossReason = LossReason::UNKNOWN;
 bool GameScene::mouseDebug = false;
 bool GameScene::drawDebug = false;
 
@@ -42,6 +44,9 @@ constexpr int kMenuZ = 2;
 constexpr int kNextLevelZ = 3;
 constexpr int kBackKeyZ = 5;
 constexpr int kStartGameZ = 5;
+// Above the level's background and scenery, below the rope; the markers above the level.
+constexpr int kTrailZ = 1;
+constexpr int kMarkersZ = 0;
 
 // The physics world asks the running game scene's drag layer about the drag joint.
 KORVELAB3::PhDebugJointOwner* debugJointOwner() {
@@ -81,6 +86,8 @@ void GameScene::createLayers() {
     builtOffset = KORVELAB3::GameMath::getScreenOffSet();
     physicsLayer = platform::Layer::create();
     addChild(physicsLayer, 0, PHYSICS_LAYER);
+    if (ShotTrail* trail = ShotTrail::create()) physicsLayer->addChild(trail, kTrailZ);
+    if (OffScreenMarkers* markers = OffScreenMarkers::create(this)) addChild(markers, kMarkersZ);
     interactionLayer = InteractionLayer::create();
     addChild(interactionLayer, 1, INTERACTION_LAYER);
     if (NextLevelLayer* nextLevel = NextLevelLayer::create())
@@ -102,6 +109,7 @@ void GameScene::initGame() {
     // A new scene is not playing yet. Left as it was, the status of the scene before would reach
     // into this one's load step (rope snaps, level completion).
     status = GameStatus::STATUS_PAUSED;
+    lossReason = LossReason::UNKNOWN;
 }
 
 void GameScene::debug() {
@@ -162,6 +170,10 @@ void GameScene::teardown() {
     scoreMechanism = nullptr;
 }
 
+void GameScene::recordLoss(LossReason reason) {
+    if (lossReason == LossReason::UNKNOWN) lossReason = reason;
+}
+
 void GameScene::resetGameScene() {
     if (!gameScene) return;
     if (gameScene->interactionLayer) gameScene->interactionLayer->removeEventListener();
@@ -217,6 +229,8 @@ void GameScene::updateGame(float /*dt*/) {
     if (!world) return;
     if (!world->isPaused()) ++stepCount;
     world->update();
+    // The step puts the layer where the camera is, as for the width the level was built at.
+    layout();
 }
 
 void GameScene::onEnter() {
@@ -257,7 +271,9 @@ void GameScene::addOverlays() {
 }
 
 void GameScene::layout() {
-    if (physicsLayer) physicsLayer->setPositionX(KORVELAB3::GameMath::getScreenOffSet() - builtOffset);
+    if (physicsLayer)
+        physicsLayer->setPositionX(KORVELAB3::PhWorld::getCamPosition().x +
+                                   KORVELAB3::GameMath::getScreenOffSet() - builtOffset);
 }
 
 void GameScene::onExit() {

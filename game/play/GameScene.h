@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/LossReason.h"
 #include "game/scenes/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Layer.h"
@@ -54,6 +55,9 @@ public:
 
     static GameScene* gameScene;
     static GameStatus status;
+    // Why the level was lost, for the game-over scene; UNKNOWN until a loss records one, and again
+    // in every new game scene.
+    static LossReason lossReason;
     static bool mouseDebug;
     static bool drawDebug;
 
@@ -62,6 +66,9 @@ public:
     // Ends the current scene's reign: its touch listeners go, gameScene becomes null. The scene
     // itself lives until the engine lets go of it.
     static void resetGameScene();
+    // The first loss of a level names it: the rope that snaps and the astronaut that drifts off
+    // during the second that follows lose the level to the snap.
+    static void recordLoss(LossReason reason);
     static void setMouseDebug(bool enabled) { mouseDebug = enabled; }
     static void setDrawDebug(bool enabled) { drawDebug = enabled; }
 

@@ -133,6 +133,7 @@ void HookGun::shoot(b2Vec2 direction, float force) {
     }
 
     _docked = false;
+    ++_shots;
     _hook->setConnectedInHookGun(false);
     if (GameScene* scene = GameScene::gameScene) scene->setVisibleShootIcon(false);
     AchievementManager::increment(Acvt::SHOTS_1);

@@ -54,6 +54,8 @@ public:
     Hook* getHook() const { return _hook.get(); }
     Rope* getRope() const { return _rope.get(); }
     int getSegmentCount() const { return _segmentCount; }
+    // Shots fired so far (the trail of the last one starts again at each).
+    unsigned getShotCount() const { return _shots; }
     float getPayOutThreshold() const { return _payOutThreshold; }
     b2WeldJoint* getDockWeld();
 
@@ -67,6 +69,7 @@ private:
     int _segmentCount = 1;
     int _segmentLimit = SEGMENT_LIMIT;
     bool _docked = false;
+    unsigned _shots = 0;
     platform::RefPtr<Rope> _rope;
     platform::RefPtr<Hook> _hook;
     KORVELAB3::PhWorld* _world;

@@ -167,6 +167,7 @@ void RopePart::snap() {
         return;
     }
     GameScene::status = GameStatus::STATUS_LOST;
+    GameScene::recordLoss(LossReason::ROPE_SNAPPED);
     // The segment stays alive until the call, whatever happens to the rope meanwhile.
     platform::RefPtr<RopePart> self(this);
     scene->runAction(platform::Sequence::create(

@@ -6,6 +6,7 @@
 #include "game/scenes/BackEventLayer.h"
 #include "game/scenes/Background.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/scene/Label.h"
@@ -73,6 +74,7 @@ bool AboutLayer::init() {
     touchListener->onTouchCancelled = [this](platform::Touch*, platform::Event*) { speed = SPEED; };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
 
+    Anchors::addTo(this);
     loadCredits();
     if (platform::Layer* background = Background::getInGameBackground(WorldEnum::EARTH))
         addChild(background, -1);

@@ -3,6 +3,7 @@
 #include "framework/physics/SpriteUtil.h"
 #include "framework/services/DefaultMenuItem.h"
 #include "game/GameFiles.h"
+#include "game/scenes/Relayout.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {
@@ -21,6 +22,7 @@ bool DialogLayer::init() {
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     if (!initWithColor(kDim, size.width, size.height)) return false;
     setVisible(false);
+    Anchors::addTo(this)->fill(this);
     if (platform::Sprite* panel = KORVELAB3::SpriteUtil::loadSprite(files::POPUP_YES_NO_BACKGROUND_PNG)) {
         panel->setPosition(size.width / 2 + 10, size.height / 2 + 10);
         addChild(panel, 0);

@@ -3,6 +3,7 @@
 #include "framework/physics/SpriteUtil.h"
 #include "game/GameFiles.h"
 #include "game/progress/GameData.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Sprite.h"
@@ -39,6 +40,7 @@ EndSceneFirstScreen* EndSceneFirstScreen::create() {
 
 bool EndSceneFirstScreen::init() {
     if (!Layer::init()) return false;
+    Anchors::addTo(this);
     picture = KORVELAB3::SpriteUtil::loadSprite(medalPicture(GameData::getEndGameLevel()));
     if (picture) {
         picture->setPosition(platform::Director::getInstance()->getVisibleSize().width / 2, 240);

@@ -5,6 +5,7 @@
 #include "framework/physics/SpriteUtil.h"
 #include "game/GameFiles.h"
 #include "game/progress/GameData.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
@@ -32,6 +33,7 @@ EndSceneSecondScreen* EndSceneSecondScreen::create() {
 
 bool EndSceneSecondScreen::init() {
     if (!Layer::init()) return false;
+    Anchors::addTo(this);
     // The gold ending has a picture of its own.
     const char* name =
         GameData::getEndGameLevel() == 2 ? files::FINAL_SCREEN_1_PNG : files::FINAL_SCREEN_2_PNG;

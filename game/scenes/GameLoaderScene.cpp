@@ -14,6 +14,7 @@
 #include "game/scenes/BackEventLayer.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/ProgressBars.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
 #include "platform/base/Log.h"
@@ -78,6 +79,7 @@ void GameLoaderScene::initComponents() {
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     const float w = size.width, h = size.height;
     const float offset = KORVELAB3::GameMath::getScreenOffSet();
+    Anchors::addTo(this);
 
     const LevelInfoRetriever info(levelIndex);
     const int world = getWorld();

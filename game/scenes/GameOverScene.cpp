@@ -5,9 +5,13 @@
 #include "framework/services/DefaultMenuItem.h"
 #include "game/GameFiles.h"
 #include "game/levels/LevelManager.h"
+#include "game/play/GameScene.h"
+#include "game/play/LossReason.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/core/Director.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Sprite.h"
@@ -26,6 +30,7 @@ bool GameOverScene::init() {
 
     platform::Layer* layer = platform::Layer::create();
     addChild(layer);
+    Anchors::addTo(this);
 
     if (platform::Sprite* background = KORVELAB3::SpriteUtil::loadSprite(files::GAME_OVER_SCREEN_PNG)) {
         background->setPosition(size.width / 2, 240);
@@ -41,6 +46,17 @@ bool GameOverScene::init() {
     tryAgain->setPosition(offset + 420, 200);
     levelList->setPosition(offset + 420, 90);
     tryAgainButton = tryAgain;
+
+    // Why the level was lost, above the buttons; nothing when the loss left no reason.
+    if (const char* why = lossReasonText(GameScene::lossReason)) {
+        reasonLabel = platform::Label::createWithBMFont(files::YANONE_KAFFEESATZ_BOLD_1_FNT, why);
+        if (reasonLabel) {
+            reasonLabel->setScale(platform::Director::getInstance()->getContentScaleFactor() * 0.5f * 0.9f);
+            reasonLabel->setAnchorPoint({0.5f, 0.5f});
+            reasonLabel->setPosition(offset + 420, 262);
+            layer->addChild(reasonLabel, 1);
+        }
+    }
     platform::Menu* menu = platform::Menu::create(tryAgain, levelList);
     menu->setPosition(0, 0);
     layer->addChild(menu, 1);

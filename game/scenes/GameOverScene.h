@@ -3,8 +3,9 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
+class Label;
 class MenuItem;
-}
+}  // namespace platform
 
 namespace ZENTOVALE {
 
@@ -20,11 +21,14 @@ public:
     void mainMenuEvent();
 
     platform::MenuItem* getTryAgainButton() const { return tryAgainButton; }
+    // The line saying why the level was lost; null when no reason was recorded.
+    platform::Label* getReasonLabel() const { return reasonLabel; }
 
     GameOverScene() = default;
 
 private:
     platform::MenuItem* tryAgainButton = nullptr;
+    platform::Label* reasonLabel = nullptr;
     bool leaving = false;
 };
 

@@ -8,6 +8,7 @@
 #include "framework/services/ResourceManager.h"
 #include "game/GameFiles.h"
 #include "game/scenes/ProgressBars.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/ScenePackages.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
@@ -62,6 +63,7 @@ bool LoadingScene::init() {
     savedPixelFormat = platform::Texture2D::getDefaultAlphaPixelFormat();
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     const float w = size.width, h = size.height;
+    Anchors::addTo(this);
 
     if (platform::Sprite* background = platform::Sprite::create(files::LOADING_BACKGROUND_PNG)) {
         background->setPosition(w / 2, h / 2);
@@ -73,8 +75,9 @@ bool LoadingScene::init() {
         ship->setPosition(start);
         addChild(ship, 1);
         ship->runAction(platform::RepeatForever::create(
-            platform::Sequence::create(platform::MoveTo::create(kShipBobSeconds, {w / 2, h / 2 + 70}),
-                                       platform::MoveTo::create(kShipBobSeconds, start))));
+            // Relative: the ship bobs wherever a wider window has moved it.
+            platform::Sequence::create(platform::MoveBy::create(kShipBobSeconds, {0, -10}),
+                                       platform::MoveBy::create(kShipBobSeconds, {0, 10}))));
         if (platform::Sprite* flame = platform::Sprite::create(files::FLAME_1_PNG)) {
             flame->setAnchorPoint({0, 0});
             flame->setPosition(27, -3);

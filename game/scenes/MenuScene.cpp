@@ -7,6 +7,7 @@
 #include "game/bridge/PlatformBridge.h"
 #include "game/scenes/CloseGameLayer.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "game/tutorial/TutorialManager.h"
 #include "platform/core/Director.h"
@@ -50,6 +51,7 @@ bool MenuScene::init() {
 
     content = platform::Layer::create();
     addChild(content, 1);
+    Anchors::addTo(this);
     // The back key asks whether to quit.
     if (CloseGameLayer* closeGame = CloseGameLayer::create()) addChild(closeGame, 2);
 

@@ -5,6 +5,7 @@
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Menu.h"
@@ -38,6 +39,8 @@ bool NarrativeScene::init() {
     }
     menu->setPosition(0, 0);
     addChild(menu, kSkipMenuZ);
+    // The pages keep to the centre, the skip button to the right edge.
+    Anchors::addTo(this)->keep(menu, Anchors::Edge::RIGHT);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/play/ScoreMechanism.h"
 #include "game/progress/GameData.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
@@ -63,6 +64,7 @@ bool NextLevelLayer::init() {
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     if (!initWithColor(kShade, size.width, size.height)) return false;
     setVisible(false);
+    Anchors::addTo(this)->fill(this);
     return true;
 }
 
@@ -235,7 +237,24 @@ void NextLevelLayer::nextLevelEvent() {
 void NextLevelLayer::shareFacebookEvent() {
     // Sharing stays on this screen: it may be used any number of times.
     if (leaving) return;
-    showFacebookShareDialog(wholeSeconds(), levelNumber());
+    if (showFacebookShareDialog(wholeSeconds(), levelNumber()) == ShareResult::COPIED) showCopiedNotice();
+}
+
+void NextLevelLayer::showCopiedNotice() {
+    if (!copiedNotice) {
+        copiedNotice = platform::Label::createWithBMFont(files::YANONE_KAFFEESATZ_BOLD_1_FNT, "Copied");
+        if (!copiedNotice) return;
+        copiedNotice->setScale(platform::Director::getInstance()->getContentScaleFactor() * 0.5f * 0.9f);
+        copiedNotice->setAnchorPoint({0.5f, 0.5f});
+        // Between the chains, just above the share button.
+        copiedNotice->setPosition(std::trunc(KORVELAB3::GameMath::getScreenOffSet()) + 500, 80);
+        addChild(copiedNotice, kShareZ);
+    }
+    copiedNotice->stopAllActions();
+    copiedNotice->setOpacity(255);
+    copiedNotice->setVisible(true);
+    copiedNotice->runAction(platform::Sequence::create(platform::DelayTime::create(COPIED_SECONDS),
+                                                       platform::FadeOut::create(COPIED_FADE_SECONDS)));
 }
 
 }  // namespace ZENTOVALE

@@ -20,6 +20,9 @@ class NextLevelLayer : public platform::LayerColor {
 public:
     static constexpr float SLIDE_SECONDS = 1.0f;
     static constexpr float CHAINS_SECONDS = 0.5f;
+    // The "Copied" notice after a share on the desktop: shown, then faded out.
+    static constexpr float COPIED_SECONDS = 1.5f;
+    static constexpr float COPIED_FADE_SECONDS = 0.5f;
 
     static NextLevelLayer* create();
     bool init() override;
@@ -49,12 +52,15 @@ public:
     platform::MenuItem* getNextLevelButton() const { return nextLevelButton; }
     platform::MenuItem* getShareButton() const { return shareButton; }
     platform::Sprite* getChains() const { return chains; }
+    // Null until a share has gone to the clipboard.
+    platform::Label* getCopiedNotice() const { return copiedNotice; }
 
     NextLevelLayer() = default;
 
 private:
     // False once a button has been acted on: the rest then do nothing.
     bool take();
+    void showCopiedNotice();
     static bool catalogueLevel();
 
     bool shown = false;
@@ -71,6 +77,7 @@ private:
     platform::MenuItem* restartButton = nullptr;
     platform::MenuItem* nextLevelButton = nullptr;
     platform::MenuItem* shareButton = nullptr;
+    platform::Label* copiedNotice = nullptr;
 };
 
 }  // namespace ZENTOVALE

@@ -13,6 +13,7 @@
 #include "game/progress/WorldDataManager.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/ProgressBars.h"
+#include "game/scenes/Relayout.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Menu.h"
@@ -44,6 +45,7 @@ NextPackageScene* NextPackageScene::scene(WorldData* origin, WorldData* target) 
 
 bool NextPackageScene::init() {
     if (!Scene::init()) return false;
+    Anchors::addTo(this);
     originWorldData = nullptr;
     targetWorldData = nullptr;
     return true;

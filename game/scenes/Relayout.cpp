@@ -1,8 +1,11 @@
 #include "game/scenes/Relayout.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
-#include "platform/scene/Node.h"
+#include "platform/core/Director.h"
+#include "platform/scene/Layer.h"
 
 namespace ZENTOVALE {
 
@@ -18,6 +21,78 @@ void Relayout::layOutAll(platform::Node* root) {
 
 platform::Vec2 Relayout::inParent(const platform::Node* parent, platform::Vec2 visiblePoint) {
     return parent ? parent->convertToNodeSpace(visiblePoint) : visiblePoint;
+}
+
+namespace {
+
+float visibleWidth() {
+    return platform::Director::getInstance()->getVisibleSize().width;
+}
+
+float share(Anchors::Edge edge) {
+    switch (edge) {
+        case Anchors::Edge::LEFT:
+            return 0;
+        case Anchors::Edge::CENTRE:
+            return 0.5f;
+        case Anchors::Edge::RIGHT:
+            return 1;
+    }
+    return 0;
+}
+
+bool hasAnchors(const platform::Node* node) {
+    for (const auto& child : node->getChildren())
+        if (dynamic_cast<const Anchors*>(child)) return true;
+    return false;
+}
+
+}  // namespace
+
+Anchors* Anchors::addTo(platform::Node* owner, Edge children) {
+    auto* anchors = platform::makeAutoreleased<Anchors>();
+    if (!anchors || !owner) return anchors;
+    anchors->_children = children;
+    anchors->_width = visibleWidth();
+    anchors->setVisible(false);
+    // Last among the children, so that it changes no other child's place in the list.
+    owner->addChild(anchors, std::numeric_limits<int>::max());
+    return anchors;
+}
+
+Anchors* Anchors::keep(platform::Node* child, Edge edge) {
+    if (child) _kept.push_back({child, edge});
+    return this;
+}
+
+Anchors* Anchors::fill(platform::LayerColor* layer) {
+    if (layer) _filled.push_back(layer);
+    return this;
+}
+
+bool Anchors::filled(const platform::Node* node) const {
+    return std::find(_filled.begin(), _filled.end(), node) != _filled.end();
+}
+
+void Anchors::layout() {
+    platform::Node* owner = getParent();
+    if (!owner) return;
+    const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
+    if (filled(owner)) owner->setContentSize(visible);
+    const float moved = visible.width - _width;
+    _width = visible.width;
+    for (const auto& child : owner->getChildren()) {
+        platform::Node* node = child;
+        if (node == this || dynamic_cast<Relayout*>(node) || hasAnchors(node)) continue;
+        if (filled(node)) {
+            node->setContentSize(visible);
+            continue;
+        }
+        Edge edge = _children;
+        for (const Kept& kept : _kept)
+            if (kept.node == node) edge = kept.edge;
+        if (moved != 0) node->setPositionX(node->getPositionX() + moved * share(edge));
+    }
 }
 
 }  // namespace ZENTOVALE

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/base/Ref.h"
 #include "platform/base/Types.h"
+#include "platform/scene/Node.h"
 
 namespace platform {
-class Node;
+class LayerColor;
 }
 
 namespace ZENTOVALE {
@@ -22,6 +26,37 @@ public:
     // A point of the visible area (scene points) in the space of `parent`'s children, wherever
     // `parent` has moved to (null: the point itself).
     static platform::Vec2 inParent(const platform::Node* parent, platform::Vec2 visiblePoint);
+};
+
+// For a scene or layer whose build places its children from the visible width (the centre, an
+// edge): a child of it, drawn nowhere, that keeps each of its owner's children at the same
+// distance from the centre (or the edge it is told) when the width changes, and the layers it is
+// told to fill the size of the visible area. Children added later count from the width they were
+// added at. Children that lay themselves out (a Relayout, or a node with anchors of its own) are
+// left to do so.
+class Anchors : public platform::Node, public Relayout {
+public:
+    enum class Edge { LEFT, CENTRE, RIGHT };
+
+    static Anchors* addTo(platform::Node* owner, Edge children = Edge::CENTRE);
+    // That child of the owner keeps its distance from `edge` instead.
+    Anchors* keep(platform::Node* child, Edge edge);
+    // The owner or a child of it, sized to the visible area (and not moved).
+    Anchors* fill(platform::LayerColor* layer);
+    void layout() override;
+
+private:
+    struct Kept {
+        const platform::Node* node;  // compared with the owner's children, never followed
+        Edge edge;
+    };
+    bool filled(const platform::Node* node) const;
+
+    Edge _children = Edge::CENTRE;
+    std::vector<Kept> _kept;
+    // The owner or its children (never held: the owner holds this node).
+    std::vector<platform::LayerColor*> _filled;
+    float _width = 0;  // the visible width the children are placed for
 };
 
 }  // namespace ZENTOVALE

@@ -92,6 +92,7 @@ bool SelectWorldScene::init() {
     addChild(controls, kControlsZ);
 
     createWorldButtons();
+    Anchors::addTo(this)->keep(worldMenu, Anchors::Edge::LEFT);
 
     pageMark = SpriteUtil::loadSprite(files::PAGINATION_MARK_PNG);
     if (pageMark) {
@@ -199,6 +200,22 @@ void SelectWorldScene::show(int index) {
             button->setPosition(size.width / 2 - WORLD_DISPLACEMENT_X, size.height / 2);
         }
     repositionMark();
+}
+
+void SelectWorldScene::layout() {
+    if (!worldMenu) return;
+    const platform::Size size = visibleSize();
+    const bool sliding = rightArrow && !rightArrow->isEnabled();
+    for (int i = 0; i <= lastWorld; ++i) {
+        platform::MenuItem* button = getWorldButton(i);
+        if (!button) continue;
+        button->stopAllActions();
+        const float side = i < currentWorld ? -1.0f : i > currentWorld ? 1.0f : 0.0f;
+        button->setPosition(size.width / 2 + side * WORLD_DISPLACEMENT_X, size.height / 2);
+        button->setScale(i == currentWorld ? 1 : WORLDS_BUTTON_SCALE);
+        if (i != currentWorld) button->setEnabled(false);
+    }
+    if (sliding && !leaving) afterAnimationEvent();
 }
 
 void SelectWorldScene::showLastWorld() {

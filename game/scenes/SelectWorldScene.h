@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include "game/scenes/Relayout.h"
 
 #include "platform/scene/Scene.h"
 
@@ -18,7 +19,7 @@ class WorldData;
 // The worlds one at a time on a carousel paged with two arrows. An open world's picture opens its
 // level selection; a locked one shows the battery points the player has against those it needs.
 // The back button and the back key return to the title menu.
-class SelectWorldScene : public platform::Scene {
+class SelectWorldScene : public platform::Scene, public Relayout {
 public:
     // Scale of a world button away from the centre.
     static constexpr float WORLDS_BUTTON_SCALE = 0.6f;
@@ -55,6 +56,10 @@ public:
     platform::Sprite* getPageMark() const { return pageMark; }
 
     SelectWorldScene() = default;
+
+    // The world buttons where show() leaves them for the current world (a slide under way lands
+    // at once); the rest keeps to the centre.
+    void layout() override;
 
 private:
     void createWorldButtons();

@@ -213,7 +213,8 @@ void SharedActions::gameOverScene() {
 void SharedActions::restartGame() {
     GameScene* scene = newGameScene();
     if (!scene) return;
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
+    // A retry is wanted at once: no fade, straight to the level's start prompt.
+    platform::Director::getInstance()->replaceScene(scene);
     scene->getLevelManager()->loadCurrentLevel();
     SoundManager::stopAllEffects();
     SoundManager::playMusic(Music::MAIN_THEME, true);

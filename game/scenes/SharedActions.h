@@ -51,7 +51,7 @@ public:
     // Once per lost level: a second call finds STATUS_GAME_OVER and does nothing.
     static void gameOverScene();
 
-    // A new game scene on the same level (or the same loose map).
+    // A new game scene on the same level (or the same loose map), shown at once without a fade.
     static void restartGame();
     static void restartTutorial();
     static void nextLevel();

@@ -10,6 +10,7 @@
 #include "game/progress/WorldData.h"
 #include "game/progress/WorldDataManager.h"
 #include "game/scenes/Background.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
@@ -94,6 +95,8 @@ void TransitionPackageScene::startAnimation() {
     layer = platform::Layer::create();
     addChild(layer, 1);
     createFinishAnimationButton(layer);
+    // The flight keeps to the centre, its skip button to the right edge.
+    Anchors::addTo(this)->keep(layer, Anchors::Edge::RIGHT);
 
     ship = SpriteUtil::loadSprite(files::SPACESHIP_TRANSITION_1_PNG);
     if (ship) {

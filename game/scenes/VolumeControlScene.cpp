@@ -4,8 +4,10 @@
 #include "framework/services/DefaultMenuItem.h"
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
+#include "game/progress/Settings.h"
 #include "game/scenes/BackEventLayer.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Menu.h"
@@ -49,6 +51,7 @@ bool VolumeControlScene::init() {
     if (!Scene::init()) return false;
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     const float centre = size.width / 2;
+    Anchors::addTo(this);
 
     if (platform::Sprite* wall = SpriteUtil::loadSprite(files::WALL_VOLUME_PNG)) {
         wall->setPosition(centre, size.height / 2);
@@ -103,15 +106,24 @@ void VolumeControlScene::confirmEvent() {
     // The button and the back key both confirm; the menu is opened once.
     if (confirmed) return;
     confirmed = true;
+    if (volumesChanged) {
+        // Kept for the next launch, with the other settings as they are in the file.
+        SettingsData settings = Settings::load();
+        settings.musicVolume = SoundManager::getVolumeMusic();
+        settings.effectVolume = SoundManager::getVolumeEffects();
+        Settings::save(settings);
+    }
     LoadingScene::load(SceneIdentifier::MENU_SCENE);
 }
 
 void VolumeControlScene::changeMusicVolumeEvent(float value) {
     SoundManager::setMusicVolume(value / 100);
+    volumesChanged = true;
 }
 
 void VolumeControlScene::changeEffectVolumeEvent(float value) {
     SoundManager::setEffectVolume(value / 100);
+    volumesChanged = true;
 }
 
 }  // namespace ZENTOVALE

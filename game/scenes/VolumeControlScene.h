@@ -22,7 +22,7 @@ public:
     static VolumeControlScene* create();
     bool init() override;
 
-    // Back to the title menu (also the back key).
+    // Back to the title menu (also the back key), keeping changed volumes for the next launch.
     void confirmEvent();
     void changeMusicVolumeEvent(float value);
     void changeEffectVolumeEvent(float value);
@@ -40,6 +40,7 @@ private:
     platform::MenuItem* confirmButton = nullptr;
     platform::Sprite* display = nullptr;
     bool confirmed = false;
+    bool volumesChanged = false;  // saved in settings.xml when the scene is confirmed
 };
 
 }  // namespace ZENTOVALE

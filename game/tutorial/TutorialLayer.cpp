@@ -12,6 +12,7 @@
 #include "game/play/HookGun.h"
 #include "game/play/SpaceShip.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "game/tutorial/TutorialManager.h"
 #include "platform/actions/Actions.h"
@@ -53,6 +54,7 @@ bool TutorialLayer::init() {
     if (!initWithColor({0, 0, 0, 0}, size.width, size.height)) return false;
     screenCount = 0;
     lastScreen = end = gameOver = false;
+    Anchors* anchors = Anchors::addTo(this)->fill(this);
 
     auto* button =
         KORVELAB3::DefaultMenuItem::create(files::TUTORIAL_NEXT_BTN_1_PNG, files::TUTORIAL_NEXT_BTN_2_PNG,
@@ -63,6 +65,7 @@ bool TutorialLayer::init() {
         if (platform::Menu* menu = platform::Menu::createWithItem(button)) {
             menu->setPosition(0, 0);
             addChild(menu, MENU_Z);
+            anchors->keep(menu, Anchors::Edge::RIGHT);
         }
     }
     return true;

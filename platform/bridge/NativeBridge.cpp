@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Director.h"
 
@@ -13,15 +15,17 @@ namespace {
 std::mutex g_stateMutex;
 std::string g_activityClassName = "org/libsdl/app/SDLActivity";
 NativeBridge::CallObserver g_observer;
+NativeBridge::ClipboardWriter g_clipboard;
 
-void notifyObserver(const char* method, const char* signature) {
+void notifyObserver(const char* method, const char* signature, std::vector<std::string> arguments = {}) {
     NativeBridge::CallObserver observer;
     {
         std::lock_guard<std::mutex> lock(g_stateMutex);
         observer = g_observer;
     }
     // Outside the lock: the observer may well call back into the bridge.
-    if (observer) observer(method ? method : "", signature ? signature : "");
+    if (observer)
+        observer(NativeBridge::Call{method ? method : "", signature ? signature : "", std::move(arguments)});
 }
 
 }  // namespace
@@ -41,6 +45,25 @@ std::string NativeBridge::getActivityClassName() {
 void NativeBridge::setCallObserver(CallObserver observer) {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_observer = std::move(observer);
+}
+
+void NativeBridge::setClipboardWriter(ClipboardWriter writer) {
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    g_clipboard = std::move(writer);
+}
+
+bool NativeBridge::hasClipboard() {
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    return static_cast<bool>(g_clipboard);
+}
+
+bool NativeBridge::copyToClipboard(const std::string& text) {
+    ClipboardWriter writer;
+    {
+        std::lock_guard<std::mutex> lock(g_stateMutex);
+        writer = g_clipboard;
+    }
+    return writer && writer(text);
 }
 
 void NativeBridge::deliverOnMainThread(std::function<void()> fn) {
@@ -206,7 +229,7 @@ bool NativeBridge::callStaticVoid(const char* method, const char* signature) {
 }
 
 bool NativeBridge::callStaticVoidInts(const char* method, const char* signature, int a, int b) {
-    notifyObserver(method, signature);
+    notifyObserver(method, signature, {std::to_string(a), std::to_string(b)});
     return callStatic(method, signature, [a, b](JNIEnv* env, jclass cls, jmethodID id) {
         env->CallStaticVoidMethod(cls, id, static_cast<jint>(a), static_cast<jint>(b));
         return true;
@@ -214,7 +237,7 @@ bool NativeBridge::callStaticVoidInts(const char* method, const char* signature,
 }
 
 bool NativeBridge::callStaticVoidString(const char* method, const char* signature, const std::string& s) {
-    notifyObserver(method, signature);
+    notifyObserver(method, signature, {s});
     return callStatic(method, signature, [&s](JNIEnv* env, jclass cls, jmethodID id) {
         jstring text = env->NewStringUTF(s.c_str());
         if (!text || clearException(env)) return false;
@@ -242,13 +265,13 @@ bool NativeBridge::callStaticVoid(const char* method, const char* signature) {
     return false;
 }
 
-bool NativeBridge::callStaticVoidInts(const char* method, const char* signature, int, int) {
-    notifyObserver(method, signature);
+bool NativeBridge::callStaticVoidInts(const char* method, const char* signature, int a, int b) {
+    notifyObserver(method, signature, {std::to_string(a), std::to_string(b)});
     return false;
 }
 
-bool NativeBridge::callStaticVoidString(const char* method, const char* signature, const std::string&) {
-    notifyObserver(method, signature);
+bool NativeBridge::callStaticVoidString(const char* method, const char* signature, const std::string& s) {
+    notifyObserver(method, signature, {s});
     return false;
 }
 

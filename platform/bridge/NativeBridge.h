@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #ifdef __ANDROID__
 #include <jni.h>
@@ -16,7 +17,19 @@ namespace platform {
 // lives elsewhere defines ZV_BRIDGE_NO_JNI_ONLOAD and hands the VM over with setJavaVM.
 class NativeBridge {
 public:
-    using CallObserver = std::function<void(const std::string& method, const std::string& signature)>;
+    // One attempted call: its method, its JNI signature and its arguments written out as text
+    // (ints in decimal, strings as they are), in order.
+    struct Call {
+        std::string method;
+        std::string signature;
+        std::vector<std::string> arguments;
+        bool operator==(const Call& other) const {
+            return method == other.method && signature == other.signature && arguments == other.arguments;
+        }
+    };
+    using CallObserver = std::function<void(const Call& call)>;
+    // Puts text on the system clipboard; false when it could not.
+    using ClipboardWriter = std::function<bool(const std::string& text)>;
 
     // JNI form ("org/example/Activity"); dots are taken as slashes.
     static void setActivityClassName(const std::string& className);
@@ -32,6 +45,13 @@ public:
     // Sees every attempted call, on every platform, before it is made (tests use it on the
     // desktop). Null removes it. Called on the calling thread.
     static void setCallObserver(CallObserver observer);
+
+    // The desktop's clipboard, which the window's backend provides while it has a display. Null
+    // removes it. Main thread only.
+    static void setClipboardWriter(ClipboardWriter writer);
+    static bool hasClipboard();
+    // False without a clipboard or when the writer fails.
+    static bool copyToClipboard(const std::string& text);
 
     // Any thread: `fn` runs on the main thread at the start of the next frame's update (which a
     // paused Director skips: the queue waits for it to resume).

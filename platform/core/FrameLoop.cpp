@@ -10,7 +10,8 @@ namespace {
 constexpr int kTouchId = 0;  // the desktop has one finger: the mouse
 }
 
-FrameLoop::FrameLoop(Application& app, const RunOptions& options) : _app(app), _options(options) {}
+FrameLoop::FrameLoop(Application& app, const RunOptions& options)
+    : _app(app), _options(options), _windowWidth(options.windowWidth), _windowHeight(options.windowHeight) {}
 
 bool FrameLoop::start() {
     if (_options.recordPath.empty()) return true;
@@ -29,6 +30,18 @@ bool FrameLoop::finish() {
 void FrameLoop::handleEvent(InputEvent event) {
     event.frame = _iteration;
     dispatch(event);
+}
+
+void FrameLoop::windowResized(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == _windowWidth && height == _windowHeight)) return;
+    _windowWidth = width;
+    _windowHeight = height;
+    InputEvent event;
+    event.kind = InputEvent::Kind::WINDOW;
+    event.frame = _iteration;
+    event.width = width;
+    event.height = height;
+    _recorder.record(event);
 }
 
 void FrameLoop::dispatch(const InputEvent& event) {
@@ -57,6 +70,12 @@ void FrameLoop::dispatch(const InputEvent& event) {
             break;
         case InputEvent::Kind::FOREGROUND:
             _app.applicationWillEnterForeground();
+            break;
+        case InputEvent::Kind::WINDOW:
+            // Known now, so that the window's own report of the new size is not recorded again.
+            _windowWidth = event.width;
+            _windowHeight = event.height;
+            if (_resize) _resize(event.width, event.height);
             break;
     }
     _recorder.record(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct RunOptions {
     // the machine has no usable GL, unless one is asked for).
     bool fullscreen = false;
     enum class Device { AUTO, SOFTWARE, GPU } device = Device::AUTO;
+    std::string iconPath;  // the window's icon, a PNG; empty: none
 };
 
 // The part of a frame loop both backends share: scripted and live input at the right
@@ -39,6 +41,13 @@ public:
     bool finish();
     // A live event from the window, dispatched now and recorded at the current iteration.
     void handleEvent(InputEvent event);
+    // The window now has this size (window pixels): recorded at the current iteration when it
+    // differs from the last size recorded or replayed.
+    void windowResized(int width, int height);
+    // What a replayed window size does: the backend resizes its window or its frame.
+    void setResizeHandler(std::function<void(int width, int height)> handler) {
+        _resize = std::move(handler);
+    }
     // Scripted events due now, then a director frame when animating. `device` gets every frame;
     // `lastFrameDevice` only the run's last frame (the headless screenshot). An iteration without a
     // frame (the game in the background) still drains the autorelease pool: the touches it
@@ -56,6 +65,8 @@ private:
     size_t _nextScripted = 0;
     unsigned long long _iteration = 0;
     bool _touchDown = false;
+    int _windowWidth, _windowHeight;
+    std::function<void(int, int)> _resize;
 };
 
 }  // namespace platform

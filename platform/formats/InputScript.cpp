@@ -41,6 +41,23 @@ Digits parseUnsigned(const std::string& word, unsigned long long max, unsigned l
     return Digits::OK;
 }
 
+// "WxH", each 1 to 65535: empty when it is, else what is wrong.
+std::string parseSize(const std::vector<std::string>& words, size_t at, const std::string& expected,
+                      int& width, int& height) {
+    const size_t x = words.size() == at + 1 ? words[at].find('x') : std::string::npos;
+    unsigned long long w = 0, h = 0;
+    const Digits gotW =
+        x == std::string::npos ? Digits::NOT_DIGITS : parseUnsigned(words[at].substr(0, x), 65535, w);
+    const Digits gotH =
+        x == std::string::npos ? Digits::NOT_DIGITS : parseUnsigned(words[at].substr(x + 1), 65535, h);
+    if (gotW == Digits::TOO_LARGE || gotH == Digits::TOO_LARGE)
+        return "window " + words[at] + " is out of range (at most 65535x65535)";
+    if (gotW != Digits::OK || gotH != Digits::OK || w == 0 || h == 0) return "expected '" + expected + "'";
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return "";
+}
+
 }  // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& fileName, std::string& error) {
@@ -71,17 +88,10 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             continue;
         }
         if (words[0] == "window") {
-            const size_t x = words.size() == 2 ? words[1].find('x') : std::string::npos;
-            unsigned long long w = 0, h = 0;
-            const Digits gotW =
-                x == std::string::npos ? Digits::NOT_DIGITS : parseUnsigned(words[1].substr(0, x), 65535, w);
-            const Digits gotH =
-                x == std::string::npos ? Digits::NOT_DIGITS : parseUnsigned(words[1].substr(x + 1), 65535, h);
-            if (gotW == Digits::TOO_LARGE || gotH == Digits::TOO_LARGE)
-                return fail("window " + words[1] + " is out of range (at most 65535x65535)");
-            if (gotW != Digits::OK || gotH != Digits::OK || w == 0 || h == 0)
-                return fail("expected 'window WxH'");
-            window = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+            int w = 0, h = 0;
+            if (const std::string wrong = parseSize(words, 1, "window WxH", w, h); !wrong.empty())
+                return fail(wrong);
+            window = std::make_pair(w, h);
             continue;
         }
 
@@ -114,6 +124,11 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
                 return fail("expected 'app background' or 'app foreground'");
             event.kind =
                 words[2] == "background" ? InputEvent::Kind::BACKGROUND : InputEvent::Kind::FOREGROUND;
+        } else if (kind == "window") {
+            if (const std::string wrong = parseSize(words, 2, "window WxH", event.width, event.height);
+                !wrong.empty())
+                return fail(wrong);
+            event.kind = InputEvent::Kind::WINDOW;
         } else {
             return fail("unknown event '" + kind + "'");
         }
@@ -155,6 +170,9 @@ std::string formatInputEvent(const InputEvent& event) {
             break;
         case InputEvent::Kind::FOREGROUND:
             std::snprintf(buffer, sizeof buffer, "%llu app foreground", frame);
+            break;
+        case InputEvent::Kind::WINDOW:
+            std::snprintf(buffer, sizeof buffer, "%llu window %dx%d", frame, event.width, event.height);
             break;
     }
     return buffer;

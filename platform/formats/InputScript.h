@@ -12,17 +12,20 @@
 namespace platform {
 
 // One input event at a frame: a touch in design points of the visible area (origin lower
-// left), a key, or the application going to the background or coming back.
+// left), a key, the application going to the background or coming back, or the window taking a
+// new size (in window pixels, as --window counts them).
 struct InputEvent {
-    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY, BACKGROUND, FOREGROUND };
+    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY, BACKGROUND, FOREGROUND, WINDOW };
     unsigned long long frame = 0;
     Kind kind = Kind::TOUCH_DOWN;
     Vec2 position;
     KeyCode key = KeyCode::NONE;
+    int width = 0, height = 0;  // WINDOW
 };
 
 // The text format of --input and --record: one event a line,
 //   FRAME down|move|up X Y      FRAME key back|backspace      FRAME app background|foreground
+//   FRAME window WxH
 // optionally headed by "seed N" and "window WxH" lines; '#' starts a comment.
 struct InputScript {
     static constexpr size_t MAX_FILE_BYTES = 64u * 1024 * 1024;

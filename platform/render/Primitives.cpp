@@ -192,4 +192,66 @@ void points(const Vec2* list, size_t count) {
     submit(renderer, mesh);
 }
 
+Rings::Rings(size_t maxRings, float angle, unsigned segments) : _maxRings(maxRings) {
+    // The same corners as circlePoints() gives at radius 1, so a ring scaled from them matches a
+    // circle() of its radius exactly.
+    const float step = 2 * float(M_PI) / float(segments);
+    for (unsigned i = 0; i < segments; ++i) {
+        const float a = angle + step * float(i);
+        _unit.push_back({std::cos(a), std::sin(a)});
+    }
+    _corners.resize(_unit.size());
+    const size_t quads = segments >= 2 ? maxRings * segments : 0;
+    _vertices.reserve(quads * 4);
+    _last.reserve(maxRings);
+    _indices.reserve(quads * 6);
+    for (size_t q = 0; q < quads && q * 4 + 3 <= 0xFFFF; ++q) {
+        const auto i = static_cast<uint16_t>(q * 4);
+        _indices.insert(_indices.end(),
+                        {i, uint16_t(i + 1), uint16_t(i + 2), i, uint16_t(i + 2), uint16_t(i + 3)});
+    }
+}
+
+void Rings::draw(const Ring* rings, size_t count) {
+    Renderer* renderer = target();
+    if (!renderer || !rings || _unit.size() < 2) return;
+    count = std::min(count, _maxRings);
+    const Transform& m = renderer->getMatrix();
+    const bool same = _valid && m == _lastMatrix && g_state.lineWidth == _lastWidth &&
+                      count == _last.size() && std::equal(rings, rings + count, _last.begin());
+    if (!same) {
+        _vertices.clear();
+        const float half = std::max(g_state.lineWidth, 0.f) * 0.5f;
+        for (size_t r = 0; r < count; ++r) {
+            const float radius = rings[r].radius;
+            if (!(radius > 0.0f)) continue;
+            for (size_t i = 0; i < _unit.size(); ++i)
+                _corners[i] = m.apply({radius * _unit[i].x, radius * _unit[i].y});
+            // As polyline() with addSegment(): each piece a quad, the width untouched by the matrix.
+            const size_t n = _corners.size();
+            for (size_t i = 0; i < n; ++i) {
+                const Vec2 a = _corners[i], b = _corners[(i + 1) % n];
+                if (n == 2 && i == 1) break;  // two corners make one piece, not a closed loop
+                const Vec2 along = (b - a).normalized();
+                if (along == Vec2::ZERO) continue;
+                const Vec2 side = Vec2(-along.y, along.x) * half;
+                for (Vec2 p : {a - side, b - side, b + side, a + side}) {
+                    Vertex v;
+                    v.pos = p;
+                    v.color = rings[r].color;
+                    _vertices.push_back(v);
+                }
+            }
+        }
+        _last.assign(rings, rings + count);
+        _lastMatrix = m;
+        _lastWidth = g_state.lineWidth;
+        _valid = true;
+    }
+    const size_t quads = std::min(_vertices.size() / 4, _indices.size() / 6);
+    if (quads > 0)
+        renderer->drawImmediate(nullptr, g_state.blend, _vertices.data(), quads * 4, _indices.data(),
+                                quads * 6);
+}
+
 }  // namespace platform::draw

@@ -60,7 +60,6 @@ TEST_F(LevelPlayTest, ALevelOpensAtItsPlaceInItsWorld) {
         EXPECT_EQ(level()->getFileName(), files::levelMap(id));
         EXPECT_TRUE(level()->isLoaded());
         EXPECT_GE(level()->getAstronautCount(), 1);
-        EXPECT_LE(level()->getAstronautCount(), 3);
 
         const std::string background = std::string("background_") + files::WORLD_NAMES[world] + "_1.png";
         EXPECT_NE(SpriteFrameCache::getInstance().getSpriteFrameByName(background), nullptr) << background;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,10 @@ TEST_F(GameLoaderTest, ShowsTheLevelItsLimitsAndItsBestTime) {
     }
 }
 
-// A catalogue level without its map (level 15 has none here) never opens a level that cannot end.
+// A catalogue level whose map does not load (level 15's is not a map here) never opens a level
+// that cannot end.
 TEST_F(GameLoaderTest, ALevelWithoutItsMapSaysSoAndKeepsPlayOff) {
+    std::ofstream(maps() / "level15.tmx") << "not a map";
     platform::log::Capture capture;
     GameLoaderScene* screen = openLoader(14);
     ASSERT_NE(screen, nullptr);

@@ -104,4 +104,29 @@ TEST_F(MapRunTest, ALevelWaitsForTheStartPrompt) {
     EXPECT_EQ(field(waiting, "saved_results"), "0");
 }
 
+// Each way of losing, played from an input file, ends on the game-over screen with its own line;
+// the same screen reached without a loss has none.
+TEST_F(MapRunTest, EachWayOfLosingIsNamedOnTheGameOverScreen) {
+    const struct {
+        const char* map;
+        const char* input;
+        int frames;
+        const char* line;
+    } cases[] = {
+        {"game/rescue.tmx", "game/loss_drift.txt", 900, "An astronaut drifted away"},
+        {"game/loss_snap.tmx", "game/loss_snap.txt", 400, "The rope snapped"},
+        {"game/loss_air.tmx", "game/start_tap.txt", 400, "An astronaut ran out of air"},
+        {"game/hazards/laser_burn.tmx", "game/start_tap.txt", 400, "An astronaut was hit by a laser"},
+    };
+    const std::string data = ZV_TEST_DATA_DIR;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        const std::string outcome = run("--seed 3 --map " + data + "/" + c.map + " --input " + data + "/" +
+                                        c.input + " --frames " + std::to_string(c.frames));
+        EXPECT_EQ(field(outcome, "scene"), "\"GameOverScene\"") << outcome;
+        EXPECT_EQ(field(outcome, "loss"), "\"" + std::string(c.line) + "\"") << outcome;
+    }
+    EXPECT_EQ(field(run("--scene gameover --frames 5"), "loss"), "\"\"");
+}
+
 }  // namespace

@@ -9,10 +9,13 @@
 #include "game/scenes/GameLoaderScene.h"
 #include "game/scenes/GameOverScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/MenuLayer.h"
 #include "game/scenes/SharedActions.h"
+#include "game/scenes/StartGameLayer.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/core/Transition.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/ProgressBar.h"
 #include "tests/game/SceneFixture.h"
 
@@ -311,6 +314,75 @@ TEST_F(LevelSequenceTest, NextLevelStaysInTheWorldOrGoesToTheWorldSummary) {
             EXPECT_EQ(loader->getLevelIndex(), c.from + 1) << "the next level of the same world";
         }
     }
+}
+
+// The line the game-over scene shows is the first loss recorded in the scene that was lost; a
+// reason not listed, or none at all, shows nothing; a new game scene forgets the last one.
+TEST_F(NavigationTest, TheGameOverSceneSaysWhyOnlyForAKnownFirstLoss) {
+    const struct {
+        std::vector<LossReason> recorded;
+        const char* line;  // null: no line
+    } cases[] = {
+        {{LossReason::ROPE_SNAPPED, LossReason::DRIFTED_AWAY}, "The rope snapped"},
+        {{LossReason::OUT_OF_AIR}, "An astronaut ran out of air"},
+        {{LossReason::DRIFTED_AWAY}, "An astronaut drifted away"},
+        {{LossReason::HIT_BY_LASER, LossReason::OUT_OF_AIR}, "An astronaut was hit by a laser"},
+        {{static_cast<LossReason>(99)}, nullptr},
+        {{}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "no line");
+        GameScene* scene = open("basic.tmx");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(GameScene::lossReason, LossReason::UNKNOWN) << "each game scene starts without one";
+        for (LossReason reason : c.recorded)
+            GameScene::recordLoss(reason);
+        GameScene::status = GameStatus::STATUS_LOST;
+        scene->gameOverScene();
+        frames(1);
+        auto* over = dynamic_cast<GameOverScene*>(shownScene());
+        ASSERT_NE(over, nullptr);
+        if (!c.line) {
+            EXPECT_EQ(over->getReasonLabel(), nullptr);
+            continue;
+        }
+        ASSERT_NE(over->getReasonLabel(), nullptr);
+        EXPECT_EQ(over->getReasonLabel()->getString(), c.line);
+        EXPECT_TRUE(over->getReasonLabel()->isVisible());
+    }
+}
+
+// A retry comes at once: the next frame shows the new game scene itself, with its start prompt,
+// and no fade in between; from the game-over scene and from the pause menu alike.
+TEST_F(NavigationTest, ARetryShowsTheStartPromptOnTheNextFrame) {
+    GameScene* first = open("basic.tmx");
+    ASSERT_NE(first, nullptr);
+    GameScene::status = GameStatus::STATUS_LOST;
+    first->gameOverScene();
+    frames(200);
+    auto* over = dynamic_cast<GameOverScene*>(platform::Director::getInstance()->getRunningScene());
+    ASSERT_NE(over, nullptr);
+    over->tryAgainEvent();
+    frames(1);
+    auto* second = dynamic_cast<GameScene*>(platform::Director::getInstance()->getRunningScene());
+    ASSERT_NE(second, nullptr) << "the game scene runs, not a transition towards it";
+    EXPECT_EQ(second, GameScene::gameScene);
+    ASSERT_NE(second->getStartGameLayer(), nullptr);
+    EXPECT_TRUE(second->getStartGameLayer()->isVisible());
+
+    tapStartPrompt();
+    frames(2);
+    ASSERT_EQ(GameScene::status, GameStatus::STATUS_PLAYING);
+    ASSERT_NE(second->getMenuLayer(), nullptr);
+    second->getMenuLayer()->pauseOrResumeEvent();
+    frames(60);
+    second->getMenuLayer()->restartEvent();
+    frames(1);
+    auto* third = dynamic_cast<GameScene*>(platform::Director::getInstance()->getRunningScene());
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, second);
+    ASSERT_NE(third->getStartGameLayer(), nullptr);
+    EXPECT_TRUE(third->getStartGameLayer()->isVisible());
 }
 
 }  // namespace

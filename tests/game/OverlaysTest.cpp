@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/physics/Element.h"
 #include "framework/services/ResourceManager.h"
@@ -21,7 +23,10 @@
 #include "game/scenes/NextLevelLayer.h"
 #include "game/scenes/StartGameLayer.h"
 #include "platform/backend/headless/RecordingAudio.h"
+#include "platform/base/Log.h"
+#include "platform/bridge/NativeBridge.h"
 #include "platform/core/Transition.h"
+#include "platform/scene/Label.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -476,6 +481,63 @@ TEST_F(OverlaysTest, GameOverSwitchesOnceAndItsRetryRestartsTheSameLevel) {
     frames(kFadeFrames);
     EXPECT_EQ(director->getRunningScene(), again);
     EXPECT_TRUE(again->getStartGameLayer()->isVisible());
+}
+
+// Share on the desktop copies the level's line to the clipboard and says so for a moment; with no
+// clipboard (headless) the overlay stays as it is and the log has one line, however often it is
+// pressed. Either way the activity's call went out first with the time and the level.
+TEST_F(OverlaysTest, ShareCopiesTheLineWhereThereIsAClipboardAndSaysSo) {
+    std::vector<platform::NativeBridge::Call> calls;
+    platform::NativeBridge::setCallObserver([&](const platform::NativeBridge::Call& call) {
+        if (call.method == "showFacebookShareDialog") calls.push_back(call);
+    });
+    for (bool clipboard : {true, false}) {
+        SCOPED_TRACE(clipboard ? "clipboard" : "no clipboard");
+        std::vector<std::string> copied;
+        if (clipboard)
+            platform::NativeBridge::setClipboardWriter([&](const std::string& text) {
+                copied.push_back(text);
+                return true;
+            });
+        calls.clear();
+        openLevel(1);
+        clearLevel();
+        frames(kFadeFrames + 32);  // the panel's slide, then the share button's
+        NextLevelLayer* shown = overlay();
+        ASSERT_TRUE(shown->getShareButton()->isVisible());
+        const int seconds = static_cast<int>(game()->getScoreMechanism()->getTime());
+        const int number = game()->getCurrentLevelNumber();
+        ASSERT_GE(number, 1);
+        ASSERT_LE(number, 12);
+        platform::log::Capture log;
+        tap(shown->getShareButton());
+        tap(shown->getShareButton());
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].arguments,
+                  (std::vector<std::string>{std::to_string(seconds), std::to_string(number)}));
+        if (clipboard) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Zentovale: level 1-%d cleared in 00:%02d", number, seconds);
+            EXPECT_EQ(copied, (std::vector<std::string>{line, line}));
+            ASSERT_NE(shown->getCopiedNotice(), nullptr);
+            EXPECT_EQ(shown->getCopiedNotice()->getString(), "Copied");
+            EXPECT_TRUE(shown->getCopiedNotice()->isVisible());
+            EXPECT_EQ(shown->getCopiedNotice()->getOpacity(), 255);
+            frames(static_cast<int>((NextLevelLayer::COPIED_SECONDS + NextLevelLayer::COPIED_FADE_SECONDS) *
+                                    60) +
+                   2);
+            EXPECT_EQ(shown->getCopiedNotice()->getOpacity(), 0) << "a short notice";
+            EXPECT_TRUE(log.empty()) << log.text();
+        } else {
+            EXPECT_EQ(shown->getCopiedNotice(), nullptr);
+            EXPECT_EQ(log.entries().size(), 1u) << log.text();
+            EXPECT_TRUE(log.has({"clipboard"})) << log.text();
+        }
+        platform::NativeBridge::setClipboardWriter(nullptr);
+        close();
+        LevelManager::setCurrentLevel(-1);
+    }
+    platform::NativeBridge::setCallObserver(nullptr);
 }
 
 }  // namespace

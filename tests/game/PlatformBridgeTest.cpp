@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/services/AchievementManager.h"
+#include "platform/base/Log.h"
 #include "platform/bridge/NativeBridge.h"
 #include "support/EngineTest.h"
 
@@ -17,12 +18,14 @@ class PlatformBridgeTest : public platform::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        NativeBridge::setCallObserver([this](const std::string& method, const std::string& signature) {
-            seen.push_back(method + " " + signature);
+        NativeBridge::setCallObserver([this](const NativeBridge::Call& call) {
+            seen.push_back(call.method + " " + call.signature);
+            calls.push_back(call);
         });
     }
     void TearDown() override {
         NativeBridge::setCallObserver(nullptr);
+        NativeBridge::setClipboardWriter(nullptr);
         KORVELAB3::AchievementManager::setReporter({});
         KORVELAB3::AchievementManager::achievements.clear();
         ZENTOVALE::setGooglePlusListener(nullptr);
@@ -30,6 +33,7 @@ protected:
         EngineTest::TearDown();
     }
     std::vector<std::string> seen;
+    std::vector<NativeBridge::Call> calls;
 };
 
 TEST_F(PlatformBridgeTest, EachCallReachesItsStaticMethod) {
@@ -80,6 +84,46 @@ TEST_F(PlatformBridgeTest, SignInCallbacksKeepTheStateForTheMenu) {
     EXPECT_FALSE(ZENTOVALE::isGooglePlusSignedIn());
     ZENTOVALE::onGooglePlusSignIn();
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+
+TEST_F(PlatformBridgeTest, TheShareLineNamesTheWorldTheLevelAndTheTime) {
+    const struct {
+        int seconds, level;
+        const char* line;
+    } cases[] = {
+        {15, 3, "Zentovale: level 1-3 cleared in 00:15"},
+        {83, 12, "Zentovale: level 1-12 cleared in 01:23"},
+        {61, 13, "Zentovale: level 2-13 cleared in 01:01"},
+        {0, 48, "Zentovale: level 4-48 cleared in 00:00"},
+        {42, 0, "Zentovale: a level cleared in 00:42"},  // a map played on its own
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZENTOVALE::shareLine(c.seconds, c.level), c.line);
+}
+
+// Off Android the activity's call is attempted with both values, then the clipboard takes the line;
+// without a clipboard, or with one that refuses, nothing is shared and the log says so once.
+TEST_F(PlatformBridgeTest, ShareFallsBackToTheClipboard) {
+    using ZENTOVALE::ShareResult;
+    std::vector<std::string> copied;
+    bool accept = true;
+    NativeBridge::setClipboardWriter([&](const std::string& text) {
+        copied.push_back(text);
+        return accept;
+    });
+    EXPECT_EQ(ZENTOVALE::showFacebookShareDialog(83, 12), ShareResult::COPIED);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (NativeBridge::Call{"showFacebookShareDialog", "(II)V", {"83", "12"}}));
+    EXPECT_EQ(copied, std::vector<std::string>{"Zentovale: level 1-12 cleared in 01:23"});
+
+    platform::log::Capture log;
+    accept = false;
+    EXPECT_EQ(ZENTOVALE::showFacebookShareDialog(83, 12), ShareResult::NOT_SHARED);
+    NativeBridge::setClipboardWriter(nullptr);
+    EXPECT_FALSE(NativeBridge::hasClipboard());
+    EXPECT_EQ(ZENTOVALE::showFacebookShareDialog(83, 12), ShareResult::NOT_SHARED);
+    EXPECT_EQ(log.entries().size(), 1u) << log.text();
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 }  // namespace

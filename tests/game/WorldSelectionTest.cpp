@@ -24,7 +24,7 @@ using KORVELAB3::Music;
 constexpr int kFadeFrames = zvtest::kSettleFrames;
 constexpr int kSlideFrames = 32;
 
-// The catalogue of the game's data (gold 0, 20, 50, 85) unless a test brings its own.
+// The catalogue of the game's data (gold 0, 20, 44, 68) unless a test brings its own.
 class WorldSelectionTest : public zvtest::SceneFixture {
 protected:
     // As the loading screen leaves them (a way out purges what nothing shows).
@@ -87,8 +87,8 @@ TEST_F(WorldSelectionTest, AWorldOpensWithItsPointsAndThePreviousWorldComplete) 
         {"33 points, Earth one level short", repeat(11, FULL), {true, false, false, false}, 0},
         {"Earth complete but only 12 points", repeat(12, LOW), {true, false, false, false}, 0},
         {"Earth and Moon complete, 72 points", repeat(24, FULL), {true, true, true, false}, 2},
-        {"Moon complete, 48 points: Mars asks 50",
-         join(repeat(12, FULL), repeat(12, LOW)),
+        {"Moon complete, 43 points: Mars asks 44",
+         join(join(repeat(12, MIDDLE), repeat(7, MIDDLE)), repeat(5, LOW)),
          {true, true, false, false},
          1},
         {"three worlds complete", repeat(36, FULL), {true, true, true, true}, 3},

@@ -2,7 +2,8 @@
 // device that hands every call to both, so animation and custom draw commands (game logic runs in
 // some) happen once; then the two pictures are compared pixel by pixel.
 //
-// Needs a display with GL (CI runs it under `xvfb-run -a`, Mesa's software GL); skipped without.
+// Each test program starts an X server of its own (Xvfb, Mesa's software GL); skipped only where
+// Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/ScenePackages.h"
-#include "game/scenes/SharedActions.h"
+#include "app/FirstScene.h"
+#include "app/LogoScene.h"
 #include "platform/backend/sdl/GlContext.h"
 #include "platform/backend/sdl/GlRenderDevice.h"
 #include "platform/core/Director.h"
@@ -28,6 +29,7 @@
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
 #include "tests/game/SceneFixture.h"
+#include "tests/gpu/PrivateDisplay.h"
 
 namespace {
 
@@ -256,29 +258,22 @@ Scene* labelsScene() {
 template <class Base>
 class GpuFixture : public Base, public ::testing::WithParamInterface<GlApi> {
 protected:
-    // Closing the last GL window closes the display and unloads Mesa's driver; LeakSanitizer then
-    // cannot name the library its leaks come from, and tests/lsan.supp could not match them. So
-    // one hidden window stays open for the whole run (reachable: not a leak).
-    //
     // Mesa's rasteriser threads are turned off: LeakSanitizer's check at exit stops every thread,
     // and one still starting up crashes it.
     static void SetUpTestSuite() {
         ::setenv("LP_NUM_THREADS", "0", 0);
-        static GlContext* keeper = nullptr;
-        std::string why;
-        if (!keeper) keeper = GlContext::createHidden(GlApi::DESKTOP_LEGACY, why).release();
+        zvtest::startPrivateDisplay();
     }
     void SetUp() override {
         Base::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (!(display && *display) && !(wayland && *wayland))
-            GTEST_SKIP() << "no display (run under xvfb-run -a)";
+        const zvtest::PrivateDisplay& display = zvtest::startPrivateDisplay();
+        if (!display.installed) GTEST_SKIP() << display.why;
+        ASSERT_TRUE(display.started) << display.why;
         std::string why;
         context = GlContext::createHidden(this->GetParam(), why);
-        if (!context) GTEST_SKIP() << why;
+        ASSERT_TRUE(context != nullptr) << why;
         gpu = GlRenderDevice::create(why);
-        if (!gpu) GTEST_SKIP() << glApiName(this->GetParam()) << ": " << why;
+        ASSERT_TRUE(gpu != nullptr) << glApiName(this->GetParam()) << ": " << why;
     }
     void TearDown() override {
         gpu.reset();
@@ -409,32 +404,71 @@ TEST_P(GpuDeviceTest, BatchesRunsAndUploadsOnce) {
     EXPECT_EQ(gpu->getResidentTextureCount(), 1u);
 }
 
-// The front-end screens with their packages loaded, once their entrance has settled.
-TEST_P(GpuScreensTest, FrontEndScreens) {
-    using ZENTOVALE::SceneIdentifier;
-    using ZENTOVALE::SharedActions;
+// Every screen of the gallery (tools/gallery), built as the command line's --scene builds it, at
+// rest after the frames the gallery waits, in a 16:9 and a 4:3 window; the screens that show
+// progress with a half-played and a finished save.
+TEST_P(GpuScreensTest, GalleryScreens) {
+    using ZENTOVALE::FrontScene;
+    enum Save { NONE, HALF, DONE };
     struct Screen {
         const char* name;
-        SceneIdentifier target;
-        int param;
-        void (*open)();
+        FrontScene scene;
+        std::vector<int> args;
+        int frames;
+        Save save;
     };
     const Screen screens[] = {
-        {"menu", SceneIdentifier::MENU_SCENE, -1, [] { SharedActions::mainMenuScene(); }},
-        {"worlds", SceneIdentifier::SELECT_WORLD_SCENE, -1, [] { SharedActions::selectWorldScene(); }},
-        {"levels", SceneIdentifier::SELECT_LEVEL_SCENE, 0, [] { SharedActions::selectLevelScene(0); }},
-        {"settings", SceneIdentifier::VOLUME_CONTROL_SCENE, -1, [] { SharedActions::volumeControlScene(); }},
-        {"credits", SceneIdentifier::ABOUT_SCENE, -1, [] { SharedActions::aboutScene(); }},
-        {"story", SceneIdentifier::NARRATIVE_SCENE, -1, [] { SharedActions::narrativeScene(); }},
-        {"gameover", SceneIdentifier::GAME_OVER_SCENE, -1, [] { SharedActions::gameOverScene(); }},
+        {"logo", FrontScene::NONE, {}, 60, NONE},
+        {"loading", FrontScene::LOADING, {}, 30, NONE},
+        {"story", FrontScene::STORY, {}, 90, NONE},
+        {"menu", FrontScene::MENU, {}, 30, NONE},
+        {"settings", FrontScene::SETTINGS, {}, 120, NONE},
+        {"credits", FrontScene::CREDITS, {}, 300, NONE},
+        {"gameover", FrontScene::GAME_OVER, {}, 30, NONE},
+        {"flight_middle", FrontScene::FLIGHT, {0, 1}, 420, NONE},
+        {"flight_home", FrontScene::FLIGHT, {3, 0}, 720, NONE},
+        {"worlds", FrontScene::WORLDS, {}, 30, HALF},
+        {"worlds_last", FrontScene::WORLDS, {3}, 30, DONE},
+        {"levels_earth", FrontScene::LEVELS, {0}, 30, HALF},
+        {"levels_moon", FrontScene::LEVELS, {1}, 30, DONE},
+        {"loader", FrontScene::LOADER, {0}, 60, HALF},
+        {"summary", FrontScene::SUMMARY, {0, 1}, 30, HALF},
+        {"summary_last", FrontScene::SUMMARY, {3}, 30, DONE},
+        {"ending", FrontScene::ENDING, {}, 60, DONE},
+        {"ending_second", FrontScene::ENDING, {}, 1000, DONE},
     };
-    writeSave({1, 2, 1, 3});
-    for (const Screen& screen : screens) {
-        loadNow(ZENTOVALE::loadingScreenPackages(screen.target, screen.param)
-                    .value_or(std::vector<std::string>{}));
-        screen.open();
-        frames(2 * zvtest::kSettleFrames);
-        expectSameFrame(screen.name);
+    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{640, 480}}) {
+        for (const Screen& screen : screens) {
+            const std::string name =
+                std::string(screen.name) + "_" + std::to_string(w) + "x" + std::to_string(h);
+            SCOPED_TRACE(name);
+            restart(float(w), float(h));
+            if (screen.save == HALF) writeSave({1, 2, 1, 3, 2, 1});
+            if (screen.save == DONE) writeSave(std::vector<int>(48, FULL));
+            std::string error;
+            platform::Scene* scene = screen.scene == FrontScene::NONE
+                                         ? ZENTOVALE::LogoScene::create()
+                                         : ZENTOVALE::frontScene({screen.scene, screen.args}, error);
+            ASSERT_NE(scene, nullptr) << error;
+            Director::getInstance()->replaceScene(scene);
+            frames(screen.frames);
+            expectSameFrame(name);
+        }
+    }
+}
+
+// A level in play under its HUD, with the start prompt gone, in both windows.
+TEST_P(GpuScreensTest, LevelWithHud) {
+    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{640, 480}}) {
+        restart(float(w), float(h));
+        std::string error;
+        platform::Scene* scene = ZENTOVALE::levelScene(1, error);
+        ASSERT_NE(scene, nullptr) << error;
+        Director::getInstance()->replaceScene(scene);
+        frames(30);
+        tapStartPrompt();
+        frames(30);
+        expectSameFrame("level_" + std::to_string(w) + "x" + std::to_string(h));
     }
 }
 

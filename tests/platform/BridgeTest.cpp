@@ -19,15 +19,14 @@ protected:
     void SetUp() override { Director::reset(); }
     void TearDown() override {
         NativeBridge::setCallObserver(nullptr);
+        NativeBridge::setClipboardWriter(nullptr);
         Director::reset();
     }
 };
 
 TEST_F(BridgeTest, DesktopCallsAreNotMadeButObserved) {
-    std::vector<std::pair<std::string, std::string>> seen;
-    NativeBridge::setCallObserver([&](const std::string& method, const std::string& signature) {
-        seen.emplace_back(method, signature);
-    });
+    std::vector<NativeBridge::Call> seen;
+    NativeBridge::setCallObserver([&](const NativeBridge::Call& call) { seen.push_back(call); });
 
     EXPECT_FALSE(NativeBridge::callStaticVoid("showAchievements", "()V"));
     EXPECT_FALSE(NativeBridge::callStaticVoidInts("unlockAchievement", "(II)V", 3, 100));
@@ -35,11 +34,11 @@ TEST_F(BridgeTest, DesktopCallsAreNotMadeButObserved) {
         NativeBridge::callStaticVoidString("openUrl", "(Ljava/lang/String;)V", "https://example.org"));
     EXPECT_FALSE(NativeBridge::callStaticVoid(nullptr, nullptr));
 
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"showAchievements", "()V"},
-        {"unlockAchievement", "(II)V"},
-        {"openUrl", "(Ljava/lang/String;)V"},
-        {"", ""},
+    const std::vector<NativeBridge::Call> expected = {
+        {"showAchievements", "()V", {}},
+        {"unlockAchievement", "(II)V", {"3", "100"}},
+        {"openUrl", "(Ljava/lang/String;)V", {"https://example.org"}},
+        {"", "", {}},
     };
     EXPECT_EQ(seen, expected);
 
@@ -89,6 +88,25 @@ TEST_F(BridgeTest, CallbacksArriveWhileTheDirectorIsPaused) {
     std::thread([&] { NativeBridge::deliverOnMainThread([&] { ran = true; }); }).join();
     director->mainLoop(nullptr);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(BridgeTest, TheClipboardIsWhateverTheBackendGaveIt) {
+    EXPECT_FALSE(NativeBridge::hasClipboard());
+    EXPECT_FALSE(NativeBridge::copyToClipboard("lost")) << "no backend, no clipboard";
+    std::vector<std::string> copied;
+    bool works = true;
+    NativeBridge::setClipboardWriter([&](const std::string& text) {
+        copied.push_back(text);
+        return works;
+    });
+    EXPECT_TRUE(NativeBridge::hasClipboard());
+    EXPECT_TRUE(NativeBridge::copyToClipboard("one line"));
+    works = false;
+    EXPECT_FALSE(NativeBridge::copyToClipboard("refused"));
+    EXPECT_EQ(copied, (std::vector<std::string>{"one line", "refused"}));
+    NativeBridge::setClipboardWriter(nullptr);
+    EXPECT_FALSE(NativeBridge::copyToClipboard("gone"));
+    EXPECT_EQ(copied.size(), 2u);
 }
 
 }  // namespace

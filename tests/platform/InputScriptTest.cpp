@@ -24,14 +24,15 @@ TEST(InputScript, ReadsEveryKindOfEventWithHeaderAndComments) {
         "9 key back\n"
         "9 key backspace\n"
         "10 app background\n"
-        "70 app foreground\n";
+        "70 app foreground\n"
+        "71 window 1920x1080\n";
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     EXPECT_EQ(script.seed, 42u);
     ASSERT_TRUE(script.window.has_value());
     EXPECT_EQ(script.window->first, 640);
-    ASSERT_EQ(script.events.size(), 7u);
+    ASSERT_EQ(script.events.size(), 8u);
     EXPECT_EQ(script.events[0].kind, Kind::TOUCH_DOWN);
     EXPECT_EQ(script.events[0].frame, 3u);
     EXPECT_FLOAT_EQ(script.events[0].position.x, 10.5f);
@@ -39,6 +40,9 @@ TEST(InputScript, ReadsEveryKindOfEventWithHeaderAndComments) {
     EXPECT_EQ(script.events[4].key, platform::KeyCode::BACKSPACE);
     EXPECT_EQ(script.events[5].kind, Kind::BACKGROUND);
     EXPECT_EQ(script.events[6].kind, Kind::FOREGROUND);
+    EXPECT_EQ(script.events[7].kind, Kind::WINDOW);
+    EXPECT_EQ(script.events[7].width, 1920);
+    EXPECT_EQ(script.events[7].height, 1080);
 }
 
 TEST(InputScript, BadLinesNameTheFileAndLine) {
@@ -64,6 +68,11 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
         {"seed 4294967296\n", "s.txt:1: seed 4294967296 is out of range (0 to 4294967295)"},
         {"window 99999999999x480\n", "s.txt:1: window 99999999999x480 is out of range (at most 65535x65535)"},
         {"window 640x0\n", "s.txt:1: expected 'window WxH'"},
+        {"3 window 800\n", "s.txt:1: expected 'window WxH'"},
+        {"3 window 800x600 2\n", "s.txt:1: expected 'window WxH'"},
+        {"3 window 0x600\n", "s.txt:1: expected 'window WxH'"},
+        {"3 window -800x600\n", "s.txt:1: expected 'window WxH'"},
+        {"3 window 65536x600\n", "s.txt:1: window 65536x600 is out of range (at most 65535x65535)"},
         {"1 down 1e999 2\n", "s.txt:1: coordinate 1e999 is out of range"},
         {"1 up 1 nan\n", "s.txt:1: coordinate nan is out of range"},
     };
@@ -118,6 +127,7 @@ TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
         {13, Kind::TOUCH_UP, {-5, 2}, platform::KeyCode::NONE},
         {20, Kind::KEY, {}, platform::KeyCode::BACK},
         {30, Kind::BACKGROUND, {}, platform::KeyCode::NONE},
+        {31, Kind::WINDOW, {}, platform::KeyCode::NONE, 800, 600},
     };
     {
         platform::InputRecorder recorder;
@@ -136,6 +146,8 @@ TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
         EXPECT_EQ(script.events[i].kind, events[i].kind);
         EXPECT_EQ(script.events[i].position, events[i].position);  // exact: replays land on the same floats
         EXPECT_EQ(script.events[i].key, events[i].key);
+        EXPECT_EQ(script.events[i].width, events[i].width);
+        EXPECT_EQ(script.events[i].height, events[i].height);
     }
     std::filesystem::remove(path);
 }

@@ -443,4 +443,62 @@ TEST_F(PrimitivesTest, PointsAreSquaresOfThePointSizeAndStateResets) {
     EXPECT_EQ(device.draws[1].blend, BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
+// Rings built once draw what circle() draws, vertex for vertex, in one call: under a model-view
+// that scales, rotates and moves them, for rings of any size (none at or below 0, a tiny one whose
+// pieces vanish), and again after the radii, the colours, the width or the matrix change.
+TEST_F(PrimitivesTest, RingsDrawExactlyWhatCircleDraws) {
+    const float angle = float(M_PI) / 2;
+    const unsigned segments = 50;
+    const float turn = 0.3f;
+    const Transform moved{2.5f * std::cos(turn),
+                          2.5f * std::sin(turn),
+                          -2.5f * std::sin(turn),
+                          2.5f * std::cos(turn),
+                          321.5f,
+                          77.25f};
+    using Ring = draw::Rings::Ring;
+    const std::vector<std::vector<Ring>> frames = {
+        {{80, {50, 255, 50, 40}}, {77.66f, {50, 255, 50, 30}}, {-3, {1, 2, 3, 4}}, {0, {1, 2, 3, 4}}},
+        {{80, {50, 255, 50, 40}}, {1e-7f, {9, 9, 9, 9}}, {12.5f, {163, 73, 164, 29}}},
+        {{81, {50, 255, 50, 40}}},
+    };
+    draw::Rings rings(4, angle, segments);
+    for (const Transform& matrix : {moved, Transform::identity()}) {
+        for (float width : {3.0f, 1.0f}) {
+            for (const auto& frame : frames) {
+                SCOPED_TRACE(std::to_string(frame.size()) + " rings, width " + std::to_string(width));
+                device.draws.clear();
+                run(
+                    [&] {
+                        draw::setLineWidth(width);
+                        for (const Ring& ring : frame) {
+                            if (!(ring.radius > 0)) continue;
+                            draw::setColor(ring.color);
+                            draw::circle({0, 0}, ring.radius, angle, segments, false);
+                        }
+                    },
+                    matrix);
+                std::vector<Vertex> expected;
+                for (const auto& d : device.draws)
+                    expected.insert(expected.end(), d.vertices.begin(), d.vertices.end());
+
+                device.draws.clear();
+                run(
+                    [&] {
+                        draw::setLineWidth(width);
+                        rings.draw(frame.data(), frame.size());
+                    },
+                    matrix);
+                ASSERT_EQ(device.draws.size(), 1u);
+                const std::vector<Vertex>& got = device.draws[0].vertices;
+                ASSERT_EQ(got.size(), expected.size());
+                for (size_t i = 0; i < got.size(); ++i) {
+                    ASSERT_EQ(got[i].pos, expected[i].pos) << "vertex " << i;
+                    ASSERT_EQ(got[i].color, expected[i].color) << "vertex " << i;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

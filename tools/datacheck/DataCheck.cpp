@@ -30,6 +30,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/scene/BMFont.h"
 #include "tools/datacheck/FrameList.h"
+#include "tools/datacheck/SchemaFiles.h"
 #include "tools/datacheck/SoundProbe.h"
 
 namespace zvtools {
@@ -244,17 +245,21 @@ public:
     }
 
     // Only the maps given, with the sheets of the data folder loaded (decorations may show frames).
-    void runMaps(const std::vector<std::string>& maps) {
+    void runMaps(const std::vector<std::string>& maps, bool asCatalogue) {
         scanFolders();
         scanSheets();
+        const std::set<std::string> catalogue = catalogueMaps();
         for (const std::string& map : maps) {
             std::error_code ec;
             if (!fs::is_regular_file(map, ec)) {
                 error(map, "no such map file");
                 continue;
             }
-            for (const std::string& line : checkLevelMap(fs::absolute(map, ec).string(), map))
+            platform::TMXMapInfo info;
+            const bool named = asCatalogue || catalogue.count(fs::path(map).filename().string()) > 0;
+            for (const std::string& line : checkLevelMap(fs::absolute(map, ec).string(), map, &info, named))
                 error(map, line);
+            checkIdeaIsNew(map, info);
         }
         _report.notes.push_back(std::to_string(maps.size()) + " maps");
     }
@@ -726,8 +731,9 @@ private:
             return;
         }
         platform::TMXMapInfo info;
-        for (const std::string& line : checkLevelMap(path, name, &info))
+        for (const std::string& line : checkLevelMap(path, name, &info, !namedBy.empty()))
             error(name, line);
+        checkIdeaIsNew(name, info);
         for (const platform::TMXTilesetInfo& tileset : info.getTilesets()) {
             if (!tileset.sourceFile.empty()) _named.insert(fs::path(tileset.sourceFile).filename().string());
             if (!tileset.imagePath.empty()) _named.insert(fs::path(tileset.imagePath).filename().string());
@@ -763,6 +769,30 @@ private:
                     checkPicture(image, Kind::ANY_PICTURE, files::GAME, world, 0, 0, SizeRule::ANY, name);
             }
         }
+    }
+
+    // The map files the level catalogue names; none when there is no catalogue.
+    std::set<std::string> catalogueMaps() const {
+        std::set<std::string> names;
+        const std::string path = find(files::LEVELS_XML);
+        if (path.empty()) return names;
+        ZENTOVALE::WorldCatalogueData catalogue;
+        std::vector<platform::FormatProblem> problems;
+        ZENTOVALE::parseWorldCatalogue(platform::FileUtils::getInstance().getStringFromFile(path), catalogue,
+                                       problems);
+        for (const ZENTOVALE::CatalogueWorld& world : catalogue.worlds) {
+            for (const ZENTOVALE::CatalogueLevel& level : world.levels)
+                names.insert(level.file);
+        }
+        return names;
+    }
+
+    // Each level asks something of its own of the player.
+    void checkIdeaIsNew(const std::string& map, const platform::TMXMapInfo& info) {
+        const std::string idea = platform::valueAt(info.getProperties(), "idea").asString();
+        if (idea.empty()) return;
+        auto [it, fresh] = _ideas.emplace(idea, map);
+        if (!fresh) error(map, "its \"idea\" \"" + idea + "\" is also the idea of " + it->second);
     }
 
     // The catalogue as the game reads it (its faults are errors here), then the game's own rules:
@@ -839,11 +869,16 @@ private:
     // --- the rest ---
 
     void reportUnused() {
+        // The designers' editor files beside the maps: the game never reads them.
+        std::set<std::string> editorFiles;
+        for (const auto& [path, contents] : tiledProjectFiles())
+            editorFiles.insert(fs::path(path).filename().string());
         for (const auto& [folder, names] : _folders) {
             for (const std::string& name : names) {
                 const std::string ext = extensionOf(name);
                 if (_named.count(name)) continue;
                 if (ext == ".plist") continue;
+                if (editorFiles.count(name)) continue;
                 if (ext == ".png") {
                     bool sheetPicture = false;
                     for (const Sheet& sheet : _sheets) {
@@ -901,13 +936,14 @@ private:
     std::set<std::string> _named;
     std::set<std::string> _checkedBodies;
     std::set<std::string> _checkedMaps;
+    std::map<std::string, std::string> _ideas;  // -> the first map with it
     std::map<std::string, KORVELAB3::PhElementDef*> _loadedBodies;
 };
 
 }  // namespace
 
 std::vector<std::string> checkLevelMap(const std::string& path, const std::string& label,
-                                       platform::TMXMapInfo* read) {
+                                       platform::TMXMapInfo* read, bool catalogue) {
     std::vector<std::string> lines;
     // What the reader says of the file (a tileset, a template, a picture it cannot take) counts too.
     platform::log::Sink previous = platform::log::setSink([&](const platform::log::Entry& entry) {
@@ -917,8 +953,10 @@ std::vector<std::string> checkLevelMap(const std::string& path, const std::strin
     platform::TMXMapInfo own;
     platform::TMXMapInfo& info = read ? *read : own;
     if (info.initWithTMXFile(path)) {
+        ZENTOVALE::LevelSchema::MapContent content = contentOf(info, label);
+        content.catalogue = catalogue;
         for (const ZENTOVALE::LevelSchema::Finding& finding :
-             ZENTOVALE::LevelSchema::check(contentOf(info, label), ZENTOVALE::LevelSchema::engineFiles()))
+             ZENTOVALE::LevelSchema::check(content, ZENTOVALE::LevelSchema::engineFiles()))
             lines.push_back(finding.text());
     } else if (lines.empty()) {
         lines.push_back("is not a map: " + info.getError());
@@ -974,11 +1012,11 @@ DataReport checkData(const std::string& dataFolder, const DataInventory& invento
     });
 }
 
-DataReport checkMaps(const std::string& dataFolder, const std::vector<std::string>& maps) {
+DataReport checkMaps(const std::string& dataFolder, const std::vector<std::string>& maps, bool asCatalogue) {
     const DataInventory inventory;
     const DataCheckOptions options;
     return withDataFolder(dataFolder, [&](const std::string& dataDir, DataReport& report) {
-        Checker(dataDir, inventory, options, report).runMaps(maps);
+        Checker(dataDir, inventory, options, report).runMaps(maps, asCatalogue);
     });
 }
 

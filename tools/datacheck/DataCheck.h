@@ -63,12 +63,16 @@ DataReport checkData(const std::string& dataDir, const DataInventory& inventory,
 // finding ("layer \"L\", object \"N\" (id I): what is wrong"). `label` names the map in the
 // schema's lines; `read`, when given, keeps the map as read. Needs the search paths of a data
 // folder (checkData or checkMaps sets them) for the files the map names.
+// `catalogue`: the level catalogue names it, so it must have all a shipped level has.
 std::vector<std::string> checkLevelMap(const std::string& path, const std::string& label,
-                                       platform::TMXMapInfo* read = nullptr);
+                                       platform::TMXMapInfo* read = nullptr, bool catalogue = false);
 
 // The maps given (paths as the user wrote them) against the schema, with the data folder's files:
-// one error "MAP: finding" per finding.
-DataReport checkMaps(const std::string& dataDir, const std::vector<std::string>& maps);
+// one error "MAP: finding" per finding. A map whose file name the data folder's level catalogue
+// names is checked as a catalogue level; two maps with the same "idea" are an error.
+// `asCatalogue`: every map is checked as a catalogue level.
+DataReport checkMaps(const std::string& dataDir, const std::vector<std::string>& maps,
+                     bool asCatalogue = false);
 
 // The report as text: errors, then warnings, then a summary line.
 std::string formatReport(const DataReport& report);

@@ -1,5 +1,6 @@
 #include "tools/datacheck/SchemaFiles.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,8 @@ namespace {
 
 const char* const kProjectFile = "zentovale.tiled-project";
 const char* const kObjectTypesFile = "objecttypes.xml";
-const char* const kTilesetFile = "zentovale.tsx";
+const char* const kTilesetFile = "level_tiles.tsx";
+const char* const kStarterMap = "templates/new_level.tmx";
 // Editor colours of the kinds, in table order.
 const char* const kColours[] = {"#a0a0ff", "#c08040", "#40ff40", "#ffff80",
                                 "#ff40ff", "#40c0ff", "#ff4040", "#ff80c0"};
@@ -77,6 +79,24 @@ std::string editorDefault(const Property& p) {
     return p.type == Type::TEXT ? "" : p.type == Type::BOOLEAN ? "false" : "0";
 }
 
+}  // namespace
+
+// "LaserPost" -> "laser_post.tx".
+std::string templateName(const ObjectKind& kind) {
+    std::string out;
+    for (const char* c = kind.type; *c; ++c) {
+        if (std::isupper(static_cast<unsigned char>(*c))) {
+            if (!out.empty()) out += '_';
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        } else {
+            out += *c;
+        }
+    }
+    return out + ".tx";
+}
+
+namespace {
+
 std::vector<const Property*> propertiesOf(const ObjectKind& kind) {
     std::vector<const Property*> out;
     for (const Property& p : kind.properties)
@@ -120,6 +140,7 @@ std::string project() {
            "}\n";
 }
 
+// Tile 1 is the marker the level hides, tile 2 a star.
 std::string tileset() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"space\" tilewidth=\"32\" "
@@ -127,6 +148,57 @@ std::string tileset() {
            "tilecount=\"2\" columns=\"2\">\n"
            " <image source=\"../images-sd/level_tiles.png\" width=\"64\" height=\"32\"/>\n"
            "</tileset>\n";
+}
+
+// What a new level starts from: the map's properties to fill in, the tile layer with its marker,
+// every object layer, a ship (low in the middle, clear of the controls) and one astronaut within a
+// shot of it, from their templates. It sits beside the templates,
+// so its paths are relative to that folder; Tiled rewrites them on "Save As".
+std::string starterMap() {
+    constexpr int kColumns = 20, kRows = 15;
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+           "renderorder=\"right-down\" width=\""
+        << kColumns << "\" height=\"" << kRows
+        << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"" << schema::kinds().size() + 2
+        << "\" nextobjectid=\"3\">\n <properties>\n";
+    for (const Property& p : schema::mapProperties()) {
+        if (!p.required) continue;
+        out << "  <property name=\"" << p.name << "\"" << (p.type == Type::TEXT ? "" : " type=\"int\"")
+            << " value=\"" << (p.type == Type::TEXT ? "what this level asks of the player" : "")
+            << (std::string(p.name) == "gold"     ? "30"
+                : std::string(p.name) == "silver" ? "60"
+                                                  : "")
+            << "\"/>\n";
+    }
+    out << " </properties>\n <tileset firstgid=\"1\" source=\"../" << kTilesetFile << "\"/>\n";
+    out << " <layer id=\"1\" name=\"" << schema::TILES_LAYER << "\" width=\"" << kColumns << "\" height=\""
+        << kRows << "\">\n  <data encoding=\"csv\">\n";
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const bool marker = row == schema::MARKER_ROW && column == schema::MARKER_COLUMN;
+            out << (marker ? "1" : "0") << (row == kRows - 1 && column == kColumns - 1 ? "" : ",");
+        }
+        out << "\n";
+    }
+    out << "</data>\n </layer>\n";
+    int layerId = 2;
+    for (const ObjectKind& kind : schema::kinds()) {
+        out << " <objectgroup id=\"" << layerId++ << "\" name=\"" << kind.layer << "\"";
+        const std::string layer = kind.layer;
+        if (layer == "Objects") {
+            out << ">\n  <object id=\"1\" template=\"" << templateName(kind)
+                << "\" x=\"288\" y=\"384\"/>\n </objectgroup>\n";
+        } else if (layer == "Astronauts") {
+            out << ">\n  <object id=\"2\" template=\"" << templateName(kind)
+                << "\" x=\"448\" y=\"128\"/>\n </objectgroup>\n";
+        } else {
+            out << "/>\n";
+        }
+    }
+    out << "</map>\n";
+    return out.str();
 }
 
 // A kind's template: its type, a 32-point square on the tile it stands for (a path: a polygon at
@@ -185,7 +257,8 @@ void table(std::ostringstream& out, const std::vector<const Property*>& properti
         if (p->outOfRange == schema::OutOfRange::CLAMP) note += " (held to the range)";
         if (p->wholeFrames) note += "; whole frames (1/60 s)";
         out << "| `" << p->name << "` | " << typeWord(p->type) << " | " << p->unit << " | "
-            << (p->required       ? "**required**"
+            << (p->catalogueOnly  ? "**required** of the catalogue's levels"
+                : p->required     ? "**required**"
                 : p->defaultValue ? p->defaultValue
                                   : "")
             << " | " << range(*p) << " | " << note << " |\n";
@@ -200,7 +273,8 @@ std::map<std::string, std::string> tiledProjectFiles() {
     files[kObjectTypesFile] = objectTypes();
     files[kTilesetFile] = tileset();
     for (const ObjectKind& kind : schema::kinds())
-        files[std::string("templates/") + kind.type + ".tx"] = objectTemplate(kind);
+        files[std::string("templates/") + templateName(kind)] = objectTemplate(kind);
+    files[kStarterMap] = starterMap();
     return files;
 }
 
@@ -221,7 +295,7 @@ std::string schemaReference() {
     out << "### Object layers\n\n";
     for (const ObjectKind& kind : schema::kinds()) {
         out << "#### `" << kind.layer << "`: " << kind.becomes << " (type `" << kind.type
-            << "`, template `templates/" << kind.type << ".tx`)\n\n";
+            << "`, template `templates/" << templateName(kind) << "`)\n\n";
         std::string facts;
         if (!kind.definitions.empty()) {
             facts += "Built from ";

@@ -3,10 +3,15 @@
 #include <map>
 #include <string>
 
+#include "game/levels/LevelSchema.h"
+
 // The files written from the level schema for the designers: the Tiled project (project file,
 // object types, one template per kind, the shared tileset) and the reference section of the
 // levels' README.md. Generated, never edited by hand: a test checks the committed copies.
 namespace zvtools {
+
+// The template file of a kind, inside templates/ ("LaserPost" -> "laser_post.tx").
+std::string templateName(const ZENTOVALE::LevelSchema::ObjectKind& kind);
 
 // Relative path inside data/resources/levels -> contents.
 std::map<std::string, std::string> tiledProjectFiles();

@@ -27,6 +27,14 @@ int run(Application& app, const RunOptions& options) {
     if (!app.applicationDidFinishLaunching()) return 1;
 
     SoftwareRasterizer rasterizer(options.windowWidth, options.windowHeight);
+    // A recorded window resize: the frame takes the new size and the scene lays itself out again.
+    loop.setResizeHandler([&](int width, int height) {
+        const Size before = director->getVisibleSize();
+        director->getView().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        rasterizer.resize(width, height);
+        const Size after = director->getVisibleSize();
+        if (after.width != before.width || after.height != before.height) app.applicationDidResize();
+    });
     RenderDevice* screenshotDevice = options.screenshotPath.empty() ? nullptr : &rasterizer;
     while (!loop.isFinished()) {
         const View& view = director->getView();
@@ -36,7 +44,11 @@ int run(Application& app, const RunOptions& options) {
     }
     int exitCode = loop.finish() ? 0 : 1;
     std::string why;
-    if (screenshotDevice && !savePng(rasterizer.getImage(), options.screenshotPath, &why)) {
+    // Opaque, as a window shows it: the alpha the frame blended is not the picture's.
+    Image shot = screenshotDevice ? rasterizer.getImage() : Image{};
+    for (size_t i = 3; i < shot.rgba.size(); i += 4)
+        shot.rgba[i] = 255;
+    if (screenshotDevice && !savePng(shot, options.screenshotPath, &why)) {
         log::error(options.screenshotPath, "cannot write the screenshot: " + why);
         exitCode = 1;
     }

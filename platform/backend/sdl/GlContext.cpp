@@ -2,9 +2,33 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace platform::sdl {
 
 namespace {
+
+// The GL driver (and what it loaded) stays loaded until the process exits. Closing the display
+// would unload it with memory of its own still held, after which a leak checker can no longer say
+// which library that memory came from; loading it again for the next context gains nothing.
+void keepDriverLoaded() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                if (void* handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+                    dlclose(handle);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 // Read when a context is made.
 void requestApi(GlApi api) {
@@ -60,6 +84,7 @@ std::unique_ptr<GlContext> GlContext::create(SDL_Window* window, GlApi api, std:
         why = std::string("cannot make a ") + glApiName(api) + " context: " + SDL_GetError();
         return nullptr;
     }
+    keepDriverLoaded();
     std::unique_ptr<GlContext> result(new GlContext());
     result->_window = window;
     result->_context = context;

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlRunner.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,11 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/backend/sdl/GlContext.h"
 #include "platform/backend/sdl/GlRenderDevice.h"
+#include "platform/backend/sdl/Screenshots.h"
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlClipboard.h"
 #include "platform/backend/sdl/SdlImageCodec.h"
+#include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
 #include "platform/core/FramePacer.h"
@@ -214,6 +218,21 @@ bool toEvent(const SDL_Event& e, PixelScale scale, InputEvent& out) {
     }
 }
 
+bool isScreenshotKey(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12;
+}
+
+// F12: the frame on screen, into the player's pictures (else the save folder). The line is a
+// warning so that it shows without --verbose: the player asked where it went.
+void takeScreenshot(WindowDevice& device) {
+    std::string why;
+    const std::string file = saveScreenshot(device.frame(), FileUtils::getInstance().getWritablePath(), why);
+    if (file.empty())
+        log::error("", "cannot write the screenshot: " + why);
+    else
+        log::warning(file, "screenshot saved");
+}
+
 bool isFullscreenToggle(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
     const SDL_Keycode key = e.key.keysym.sym;
@@ -340,6 +359,17 @@ int runFrames(Application& app, const RunOptions& options, SDL_Window* window, W
     FrameLoop loop(app, options);
     if (!loop.start()) return 1;
     if (!app.applicationDidFinishLaunching()) return 1;
+    // A replayed resize asks the window for it; the window's answer lays the scene out.
+    loop.setResizeHandler([window](int width, int height) {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, width, height);
+    });
+    auto reportSize = [&] {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        loop.windowResized(width, height);
+    };
+    reportSize();  // fullscreen, or clamped to the display: not the size asked for
     // The game sets its design resolution at launch: map it onto the window now.
     scale = device.fit(director->getView());
 
@@ -354,6 +384,8 @@ int runFrames(Application& app, const RunOptions& options, SDL_Window* window, W
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 quit = true;
+            } else if (isScreenshotKey(e)) {
+                takeScreenshot(device);
             } else if (isFullscreenToggle(e)) {
                 const bool fullscreen = !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
                 if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
@@ -363,6 +395,7 @@ int runFrames(Application& app, const RunOptions& options, SDL_Window* window, W
                 scale = device.fit(director->getView());
                 const Size after = director->getVisibleSize();
                 if (after.width != before.width || after.height != before.height) app.applicationDidResize();
+                reportSize();
                 showAgain = true;
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 showAgain = true;
@@ -423,6 +456,10 @@ int runWindow(Application& app, const RunOptions& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+    if (SDL_Surface* icon = options.iconPath.empty() ? nullptr : IMG_Load(options.iconPath.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
 
     int exitCode = 0;
     {
@@ -454,7 +491,9 @@ int run(Application& app, const RunOptions& options) {
     }
     installImageCodec();
     installAudio();  // silent when there is no sound device
+    installClipboard();
     int exitCode = runWindow(app, options);
+    uninstallClipboard();
     AudioEngine::install(nullptr);
     SDL_Quit();
     return exitCode;
