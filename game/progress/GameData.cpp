@@ -36,8 +36,7 @@ using tinyxml2::XMLElement;
 const char* const kDeclaration = "xml version=\"1.0\" encoding=\"ISO-8859-1\"";
 const char* const kRoot = "zentovale";
 const char* const kVersion = "1.0";
-// Beside save.xml: the file being written, and the names a file that does not parse is kept under.
-const char* const kTempSuffix = ".tmp";
+// Beside save.xml: the name a file that does not parse is kept under.
 const char* const kBrokenSuffix = ".broken";
 constexpr int kMaxKeptAside = 1000;
 // Far above any real progress: a bigger file is not read, so as not to take the memory.
@@ -65,10 +64,6 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-void reachStep(GameData::WriteStep step) {
-    if (GameData::writeStepHook) GameData::writeStepHook(step);
-}
-
 // Makes a rename or an unlink in the folder itself survive a power cut.
 void syncFolder() {
     const int fd = ::open(saveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,53 +72,17 @@ void syncFolder() {
     ::close(fd);
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // The whole document, indented, replacing save.xml in one step: whatever happens, the folder holds
 // the old file or the new one, never a torn one. A failed write leaves the old file and no
 // temporary one, and says why in `why`.
 bool writeSaveFile(const XMLDocument& doc, std::string& why) {
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    const std::string path = saveFilePath();
-    const std::string temp = path + kTempSuffix;
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = reason();
-        return false;
-    }
-    bool ok = writeAll(fd, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
-    if (ok) reachStep(GameData::WriteStep::TEMP_WRITTEN);
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) why = reason();
-    if (::close(fd) != 0 && ok) {
-        why = reason();
-        ok = false;
-    }
-    if (ok) reachStep(GameData::WriteStep::TEMP_SYNCED);
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        why = reason();
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    reachStep(GameData::WriteStep::RENAMED);
-    syncFolder();
-    return true;
+    return platform::FileUtils::replaceFile(
+        saveFilePath(), std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)), why,
+        [](platform::FileUtils::ReplaceStep step) {
+            if (GameData::writeStepHook) GameData::writeStepHook(step);
+        });
 }
 
 // Writes, or reports why not (once a write has failed, GameData::saveFailed says so).

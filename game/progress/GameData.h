@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/play/Battery.h"
+#include "platform/base/FileUtils.h"
 
 namespace ZENTOVALE {
 
@@ -50,7 +51,7 @@ public:
     // The steps of writing save.xml: a temporary file beside it is written, flushed to the disk,
     // then renamed over it. Crash tests set the hook to stop the process at one of them; the game
     // leaves it null.
-    enum class WriteStep { TEMP_WRITTEN, TEMP_SYNCED, RENAMED };
+    using WriteStep = platform::FileUtils::ReplaceStep;
     static void (*writeStepHook)(WriteStep step);
 
     // In the writable path.

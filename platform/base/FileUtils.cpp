@@ -1,5 +1,8 @@
 #include "platform/base/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +137,65 @@ bool FileUtils::writeFile(const std::string& path, const void* data, size_t size
     if (written && error == 0) return true;
     why = std::strerror(error != 0 ? error : EIO);
     return false;
+}
+
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Makes a rename in the folder survive a power cut.
+void syncFolder(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool FileUtils::replaceFile(const std::string& path, const std::string& text, std::string& why,
+                            const std::function<void(ReplaceStep)>& reached) {
+    auto step = [&](ReplaceStep s) {
+        if (reached) reached(s);
+    };
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, text.data(), text.size());
+    if (ok) step(ReplaceStep::TEMP_WRITTEN);
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (ok) step(ReplaceStep::TEMP_SYNCED);
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    step(ReplaceStep::RENAMED);
+    syncFolder(path);
+    return true;
 }
 
 bool FileUtils::readFileBounded(const std::string& path, size_t maxBytes, std::string& out,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // Writes the whole file and closes it; false with the system's reason in `why` (a full disk,
     // a folder that does not exist, no permission).
     static bool writeFile(const std::string& path, const void* data, size_t size, std::string& why);
+    // Replaces the file in one step: written to PATH.tmp, synced, renamed over PATH and the folder
+    // synced, so that whatever happens the folder holds the old file or the new one, never a torn
+    // one. A failure leaves the old file and no temporary one; false with the reason in `why`.
+    // `reached`, when given, hears each step as it is done (tests cut a write short there).
+    enum class ReplaceStep { TEMP_WRITTEN, TEMP_SYNCED, RENAMED };
+    static bool replaceFile(const std::string& path, const std::string& text, std::string& why,
+                            const std::function<void(ReplaceStep)>& reached = {});
     // Reads at most `maxBytes` of a regular file; false with the reason for a file that is missing,
     // not a regular file (a folder, a device) or larger than that. Never reads past the bound.
     static bool readFileBounded(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
