@@ -236,18 +236,9 @@ std::string range(const Property& p) {
     return "";
 }
 
+// The reference says "text" where Tiled says "string".
 const char* typeWord(Type type) {
-    switch (type) {
-        case Type::INTEGER:
-            return "int";
-        case Type::NUMBER:
-            return "float";
-        case Type::BOOLEAN:
-            return "bool";
-        case Type::TEXT:
-            return "text";
-    }
-    return "";
+    return type == Type::TEXT ? "text" : tiledType(type);
 }
 
 void table(std::ostringstream& out, const std::vector<const Property*>& properties) {
