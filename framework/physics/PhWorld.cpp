@@ -99,7 +99,7 @@ void PhWorld::bodyLeaving(b2Body* body) {
 
 void PhWorld::update() {
     if (_paused) return;
-    if (_layer) _layer->setPosition(camPosition);
+    if (_layer) _layer->setPosition(camPosition + _layerShift);
     _world->Step(1.0f / (STEP_RATE / _timeScale), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
 
     _walking = true;

@@ -61,6 +61,12 @@ public:
 
     b2World* getB2World() const { return _world; }
     platform::Layer* getLayer() const { return _layer; }
+    // Where the layer stands beside the camera: a level built for one visible width keeps centred
+    // on another by this much. Each step places the layer at the camera plus this.
+    void setLayerShift(platform::Vec2 shift) {
+        _layerShift = shift;
+        if (_layer) _layer->setPosition(camPosition + shift);
+    }
     PhElement* getGround() const { return _ground; }
     // Adds the element like addPhElement does and remembers it as the ground.
     void setGround(PhElement* element);
@@ -110,6 +116,7 @@ private:
     PhElement* _ground = nullptr;
     b2World* _world = nullptr;
     platform::Layer* _layer = nullptr;
+    platform::Vec2 _layerShift;
     float _timeScale = 1.0f;
 
     std::unique_ptr<DefaultDestructionListener> _listener;

@@ -141,13 +141,21 @@ platform::Vec2 Astronaut::bodyScreenPosition() const {
     return platform::Vec2(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
 }
 
+platform::Vec2 Astronaut::visiblePosition() const {
+    const platform::Vec2 p = bodyScreenPosition();
+    platform::Sprite* sprite = _body ? _body->getSprite() : nullptr;
+    return sprite && sprite->getParent() ? sprite->getParent()->convertToWorldSpace(p) : p;
+}
+
+float Astronaut::beyondVisibleEdge() const {
+    const platform::Vec2 p = visiblePosition();
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    return std::max({p.x - window.width, -p.x, p.y - window.height, -p.y});
+}
+
 void Astronaut::lostInSpace() {
     if (_hooked || _dead || !_body) return;
-    const platform::Vec2 p = bodyScreenPosition();
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    if (p.x - OFF_SCREEN_MARGIN > window.width || p.y - OFF_SCREEN_MARGIN > window.height ||
-        p.y + OFF_SCREEN_MARGIN < 0.0f || p.x + OFF_SCREEN_MARGIN < 0.0f)
-        die(LossReason::DRIFTED_AWAY);
+    if (beyondVisibleEdge() > OFF_SCREEN_MARGIN) die(LossReason::DRIFTED_AWAY);
 }
 
 void Astronaut::pauseOxigenEffect() {

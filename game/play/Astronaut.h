@@ -47,6 +47,12 @@ public:
 
     bool hasParts() const { return _body && _head; }
 
+    // Where the body shows in the visible area (the level's layer moves with the window's width),
+    // and how far beyond the nearest visible edge that is (0 or less: on screen). Unhooked, it is
+    // lost past OFF_SCREEN_MARGIN.
+    platform::Vec2 visiblePosition() const;
+    float beyondVisibleEdge() const;
+
     // Seconds of oxygen; 0 leaves the supply off (the astronaut never suffocates). Below 0 is read as
     // 0 and more than MAX_OXYGEN_SECONDS as that.
     void setOxygen(int seconds);

@@ -229,8 +229,6 @@ void GameScene::updateGame(float /*dt*/) {
     if (!world) return;
     if (!world->isPaused()) ++stepCount;
     world->update();
-    // The step puts the layer where the camera is, as for the width the level was built at.
-    layout();
 }
 
 void GameScene::onEnter() {
@@ -271,9 +269,7 @@ void GameScene::addOverlays() {
 }
 
 void GameScene::layout() {
-    if (physicsLayer)
-        physicsLayer->setPositionX(KORVELAB3::PhWorld::getCamPosition().x +
-                                   KORVELAB3::GameMath::getScreenOffSet() - builtOffset);
+    if (world) world->setLayerShift(platform::Vec2(KORVELAB3::GameMath::getScreenOffSet() - builtOffset, 0));
 }
 
 void GameScene::onExit() {

@@ -54,16 +54,7 @@ void OffScreenMarkers::collect() {
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     for (Astronaut* astronaut : level->astronauts) {
         if (!astronaut || astronaut->isHooked() || astronaut->isSaved() || astronaut->isDead()) continue;
-        AstronautPart* body = astronaut->getAstronautBody();
-        platform::Sprite* sprite = body ? body->getSprite() : nullptr;
-        if (!sprite) continue;
-        // The loss is judged on the body's position in the level, against the visible size.
-        const platform::Vec2 inLevel = sprite->getPosition();
-        const float beyond =
-            std::max({inLevel.x - size.width, -inLevel.x, inLevel.y - size.height, -inLevel.y});
-        // Where it shows is another matter: the sprite's parent may sit anywhere in the scene.
-        const platform::Vec2 p =
-            sprite->getParent() ? sprite->getParent()->convertToWorldSpace(inLevel) : inLevel;
+        const platform::Vec2 p = astronaut->visiblePosition();
         if (p.x >= 0 && p.x <= size.width && p.y >= 0 && p.y <= size.height) continue;
         Marker marker;
         marker.tip = platform::Vec2(std::clamp(p.x, INSET, size.width - INSET),
@@ -71,7 +62,7 @@ void OffScreenMarkers::collect() {
         const platform::Vec2 d = p - marker.tip;
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
         marker.towards = length > 0 ? platform::Vec2(d.x / length, d.y / length) : platform::Vec2(1, 0);
-        marker.danger = std::clamp(beyond / Astronaut::OFF_SCREEN_MARGIN, 0.0f, 1.0f);
+        marker.danger = std::clamp(astronaut->beyondVisibleEdge() / Astronaut::OFF_SCREEN_MARGIN, 0.0f, 1.0f);
         _markers.push_back(marker);
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/physics/PhParticleManager.h"
 #include "game/play/AstronautOxygen.h"
 #include "game/play/AstronautProximitySensor.h"
+#include "game/scenes/Relayout.h"
 
 namespace rescue {
 
@@ -109,6 +110,25 @@ TEST_F(AstronautTest, DriftingOffScreenKillsOnlyTheUnhooked) {
             EXPECT_EQ(GameScene::status == GameStatus::STATUS_GAME_OVER, c.dies);
             leave();
         }
+    }
+}
+
+// A window narrowed during play moves the level's layer; the loss is judged where the astronaut
+// shows, not where it sits in the layer.
+TEST_F(AstronautTest, DriftingOffScreenIsJudgedWhereTheAstronautShowsAfterAResize) {
+    useWindow(854, 480);
+    playWith(0);
+    useWindow(640, 480);
+    Relayout::layOutAll(GameScene::gameScene);
+    frames(1);
+    const float shift = GameScene::gameScene->getChildByTag(GameScene::PHYSICS_LAYER)->getPositionX();
+    ASSERT_LT(shift, -100.0f) << "the layer keeps the level centred on the narrower window";
+    Astronaut* astronaut = first();
+    for (const auto& [beyond, dies] : {std::pair{90.0f, false}, std::pair{120.0f, true}}) {
+        SCOPED_TRACE(beyond);
+        moveTo(astronaut, b2Vec2((640 + beyond - shift) / kPointsPerMetre, 200 / kPointsPerMetre));
+        frames(2);
+        EXPECT_EQ(astronaut->isDead(), dies);
     }
 }
 
