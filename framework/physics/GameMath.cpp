@@ -121,8 +121,9 @@ std::vector<platform::Vec2> GameMath::randomRangeDistance(platform::Vec2 min, pl
     std::vector<platform::Vec2> points;
     points.push_back(randomRange(min, max));
     if (count <= 0) return points;
-    for (int draws = 0; static_cast<int>(points.size()) < count && draws < MAX_RANGE_DISTANCE_DRAWS;
-         ++draws) {
+    // The first point and `count` more.
+    const size_t wanted = static_cast<size_t>(count) + 1;
+    for (int draws = 0; points.size() < wanted && draws < MAX_RANGE_DISTANCE_DRAWS; ++draws) {
         platform::Vec2 candidate = randomRange(min, max);
         bool tooClose = false;
         for (const platform::Vec2& p : points) {

@@ -52,8 +52,8 @@ public:
     // "MM:SS" of the minutes within the hour and the seconds within the minute.
     static std::string formatSecondsInTime(float seconds);
 
-    // Up to `count` points in the rectangle, each at least minDistance from the others (always at
-    // least one point). Gives up after MAX_RANGE_DISTANCE_DRAWS draws and returns what it found.
+    // One point in the rectangle and up to `count` more, each at least minDistance from the others.
+    // Gives up after MAX_RANGE_DISTANCE_DRAWS draws and returns what it found.
     static std::vector<platform::Vec2> randomRangeDistance(platform::Vec2 min, platform::Vec2 max,
                                                            float minDistance, int count);
 };

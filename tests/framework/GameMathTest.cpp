@@ -206,7 +206,7 @@ TEST_F(GameMathTest, ScreenOffsetFollowsTheVisibleWidth) {
 TEST_F(GameMathTest, RandomRangeDistanceKeepsPointsApart) {
     GameMath::setSeed(5);
     auto points = GameMath::randomRangeDistance(Vec2(0, 0), Vec2(200, 100), 15, 25);
-    ASSERT_EQ(points.size(), 25u);
+    ASSERT_EQ(points.size(), 26u) << "the first point and 25 more";
     for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_GE(points[i].x, 0);
         EXPECT_LT(points[i].x, 200);
@@ -222,7 +222,7 @@ TEST_F(GameMathTest, RandomRangeDistanceAlwaysGivesOnePointAndGivesUp) {
     GameMath::setSeed(5);
     EXPECT_EQ(GameMath::randomRangeDistance(Vec2(0, 0), Vec2(10, 10), 1, 0).size(), 1u);
     EXPECT_EQ(GameMath::randomRangeDistance(Vec2(0, 0), Vec2(10, 10), 1, -4).size(), 1u);
-    EXPECT_EQ(GameMath::randomRangeDistance(Vec2(0, 0), Vec2(10, 10), 1, 1).size(), 1u);
+    EXPECT_EQ(GameMath::randomRangeDistance(Vec2(0, 0), Vec2(10, 10), 1, 1).size(), 2u);
     // No two points of a 10 x 10 square are 100 apart: without the bound this never returns.
     auto points = GameMath::randomRangeDistance(Vec2(0, 0), Vec2(10, 10), 100, 5);
     EXPECT_EQ(points.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(GameMathTest, RandomRangeDistanceAlwaysGivesOnePointAndGivesUp) {
     GameMath::setSeed(6);
     points = GameMath::randomRangeDistance(Vec2(0, 0), Vec2(10, 10), 9, 50);
     EXPECT_GE(points.size(), 2u);
-    EXPECT_LT(points.size(), 50u);
+    EXPECT_LT(points.size(), 51u);
     for (size_t i = 0; i < points.size(); ++i) {
         for (size_t j = i + 1; j < points.size(); ++j)
             EXPECT_GE(GameMath::distance(points[i], points[j]), 9);
