@@ -50,7 +50,8 @@ public:
     static constexpr int NEXT_LEVEL_LAYER = 5005;
     static constexpr int START_GAME_LAYER = 5007;
 
-    // The main loop's interval: once per 1/60-s frame.
+    // The main loop's interval, a little under a 1/60-s frame: a timer fires at most once a frame,
+    // so the world steps exactly once each frame.
     static constexpr float UPDATE_INTERVAL = 0.015f;
 
     static GameScene* gameScene;
