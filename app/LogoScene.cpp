@@ -59,8 +59,8 @@ bool LogoScene::init() {
     }
 
     if (ship)
-        ship->runAction(
-            Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, {w / 2 + 194, h / 2 - 4})));
+        ship->runAction(Sequence::create(DelayTime::create(0.2f),
+                                         AnchoredMoveTo::create(0.5f, {w / 2 + 194, h / 2 - 4})));
     if (mask)
         mask->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, {w / 2 - 40, h / 2})));
     if (name) {

@@ -1,7 +1,9 @@
 // A crowded hazard level: ten asteroids with gravity fields, six live laser beams, four patrolling
 // aliens with repelling fields, ten astronauts and the rope paid out to its full 61 segments.
 // Budgets: one world update under 1 ms; the beams' ray casts allocate nothing per frame beyond
-// what their callback keeps from one cast to the next.
+// what their callback keeps from one cast to the next; a whole frame in steady play allocates
+// nothing (the fields' rings are built once, primitives and custom commands reuse their room):
+// allocs_per_frame stays well under 1, what is left being Box2D's own contacts coming and going.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

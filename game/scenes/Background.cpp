@@ -16,7 +16,9 @@ namespace {
 // parent has moved to.
 class CentredBackground : public platform::Layer, public Relayout {
 public:
-    CentredBackground(const std::string& left, const std::string& right) {
+    // `follows`: placed again at the visible centre when the width changes; else the halves stay
+    // where the layer takes them (a background that slides).
+    CentredBackground(const std::string& left, const std::string& right, bool follows = true) {
         init();
         _left = SpriteUtil::loadSprite(left);
         if (_left) {
@@ -29,9 +31,11 @@ public:
             addChild(_right);
         }
         layout();
+        _follows = follows;
     }
 
     void layout() override {
+        if (!_follows) return;
         const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
         const float W = visible.width, H = visible.height;
         // Built before it has a place; once placed, inside a layer that may have moved since.
@@ -42,6 +46,7 @@ public:
 private:
     platform::Sprite* _left = nullptr;
     platform::Sprite* _right = nullptr;
+    bool _follows = true;
 };
 
 }  // namespace
@@ -82,7 +87,8 @@ platform::Layer* Background::getSelectLevelBackground(WorldEnum world) {
 }
 
 platform::Layer* Background::getTransitionSceneBackground() {
-    return getBackgroundLayerAtCenter(files::TRANSITION_BACKGROUND_1_PNG, files::TRANSITION_BACKGROUND_2_PNG);
+    return platform::autoreleased(
+        new CentredBackground(files::TRANSITION_BACKGROUND_1_PNG, files::TRANSITION_BACKGROUND_2_PNG, false));
 }
 
 std::string Background::getSelectLevelBackgroundResourceId(WorldEnum world) {

@@ -20,6 +20,7 @@ public:
 
     static platform::Layer* getInGameBackground(WorldEnum world);
     static platform::Layer* getSelectLevelBackground(WorldEnum world);
+    // The flight's: centred where it is built, then moved by the flight alone.
     static platform::Layer* getTransitionSceneBackground();
     static std::string getSelectLevelBackgroundResourceId(WorldEnum world);
 };

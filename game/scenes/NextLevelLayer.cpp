@@ -172,7 +172,7 @@ void NextLevelLayer::show() {
     if (GameScene::gameScene) GameScene::gameScene->pause(GameStatus::STATUS_LEVEL_COMPLETE);
 
     display->runAction(
-        platform::Sequence::create(platform::MoveTo::create(SLIDE_SECONDS, {w / 2, h / 2}),
+        platform::Sequence::create(AnchoredMoveTo::create(SLIDE_SECONDS, {w / 2, h / 2}),
                                    platform::CallFunc::create([this] { afterSlideDisplay(); })));
 }
 
@@ -180,11 +180,13 @@ void NextLevelLayer::afterSlideDisplay() {
     const float offset = std::trunc(KORVELAB3::GameMath::getScreenOffSet());
     if (chains) {
         chains->setVisible(true);
-        chains->runAction(platform::MoveTo::create(CHAINS_SECONDS, {offset + 392, 15}));
+        chains->runAction(AnchoredMoveTo::create(CHAINS_SECONDS, {offset + 392, 15}));
     }
     if (shareButton) {
         shareButton->setVisible(true);
-        shareButton->runAction(platform::MoveTo::create(CHAINS_SECONDS, {offset + 500, 36}));
+        // In its menu, which the anchors have moved since it was built.
+        shareButton->runAction(
+            platform::MoveTo::create(CHAINS_SECONDS, Relayout::inParent(shareMenu, {offset + 500, 36})));
     }
 }
 

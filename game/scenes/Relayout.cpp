@@ -95,4 +95,19 @@ void Anchors::layout() {
     }
 }
 
+AnchoredMoveTo* AnchoredMoveTo::create(float duration, platform::Vec2 position, Anchors::Edge edge) {
+    return platform::autoreleased(new AnchoredMoveTo(duration, position, edge, visibleWidth()));
+}
+
+void AnchoredMoveTo::startWithTarget(platform::Node* target) {
+    MoveBy::startWithTarget(target);
+    if (!target) return;
+    const platform::Vec2 end(_end.x + (visibleWidth() - _width) * share(_edge), _end.y);
+    _delta = end - target->getPosition();
+}
+
+AnchoredMoveTo* AnchoredMoveTo::clone() const {
+    return platform::autoreleased(new AnchoredMoveTo(_duration, _end, _edge, _width));
+}
+
 }  // namespace ZENTOVALE

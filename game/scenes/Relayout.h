@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/actions/IntervalActions.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Types.h"
 #include "platform/scene/Node.h"
@@ -57,6 +58,25 @@ private:
     // The owner or its children (never held: the owner holds this node).
     std::vector<platform::LayerColor*> _filled;
     float _width = 0;  // the visible width the children are placed for
+};
+
+// A move to a point placed from the visible width, for a node that Anchors keeps at the same
+// distance from `edge`: the end follows the width the move starts at, and a shift the anchors make
+// during the move is kept (a plain MoveTo sets absolute positions and would undo it), so the node
+// lands where a build at the new width places it.
+class AnchoredMoveTo : public platform::MoveBy {
+public:
+    static AnchoredMoveTo* create(float duration, platform::Vec2 position,
+                                  Anchors::Edge edge = Anchors::Edge::CENTRE);
+    void startWithTarget(platform::Node* target) override;
+    AnchoredMoveTo* clone() const override;
+
+private:
+    AnchoredMoveTo(float duration, platform::Vec2 position, Anchors::Edge edge, float width)
+        : MoveBy(duration, {}), _end(position), _edge(edge), _width(width) {}
+    platform::Vec2 _end;
+    Anchors::Edge _edge;
+    float _width;  // the visible width `_end` was placed for
 };
 
 }  // namespace ZENTOVALE

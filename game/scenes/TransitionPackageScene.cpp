@@ -54,11 +54,14 @@ platform::FiniteTimeAction* after(float delay, platform::FiniteTimeAction* actio
     return platform::Sequence::create(platform::DelayTime::create(delay), action);
 }
 
-// Moves to the point while scaling, eased at both ends.
-platform::FiniteTimeAction* glide(float seconds, platform::Vec2 to, float scale) {
-    return platform::EaseInOut::create(platform::Spawn::create(platform::MoveTo::create(seconds, to),
-                                                               platform::ScaleTo::create(seconds, scale)),
-                                       kEaseRate);
+// Moves to the point while scaling, eased at both ends; to a point placed from the centre, landing
+// there whatever the window does meanwhile.
+platform::FiniteTimeAction* glide(float seconds, platform::Vec2 to, float scale, bool centred = false) {
+    platform::FiniteTimeAction* move =
+        centred ? static_cast<platform::FiniteTimeAction*>(AnchoredMoveTo::create(seconds, to))
+                : platform::MoveTo::create(seconds, to);
+    return platform::EaseInOut::create(
+        platform::Spawn::create(move, platform::ScaleTo::create(seconds, scale)), kEaseRate);
 }
 
 struct Scenery {
@@ -83,7 +86,8 @@ void TransitionPackageScene::startAnimation() {
     const platform::Size size = platform::Director::getInstance()->getWinSize();
     const float w = size.width, y = size.height / 2;
 
-    if (platform::Layer* background = Background::getTransitionSceneBackground()) {
+    platform::Layer* background = Background::getTransitionSceneBackground();
+    if (background) {
         background->setIgnoreAnchorPointForPosition(false);
         background->setAnchorPoint({0.5f, 0.5f});
         background->setPosition(850, y);
@@ -95,8 +99,10 @@ void TransitionPackageScene::startAnimation() {
     layer = platform::Layer::create();
     addChild(layer, 1);
     createFinishAnimationButton(layer);
-    // The flight keeps to the centre, its skip button to the right edge.
-    Anchors::addTo(this)->keep(layer, Anchors::Edge::RIGHT);
+    // The flight keeps to the centre, its skip button to the right edge, and the background
+    // (which slides to a place counted from the left edge) to the left.
+    Anchors* anchors = Anchors::addTo(this)->keep(layer, Anchors::Edge::RIGHT);
+    anchors->keep(background, Anchors::Edge::LEFT);
 
     ship = SpriteUtil::loadSprite(files::SPACESHIP_TRANSITION_1_PNG);
     if (ship) {
@@ -118,7 +124,13 @@ void TransitionPackageScene::startAnimation() {
         if (platform::Sprite* planet = SpriteUtil::loadSprite(originWorld->getTransitionImgFile())) {
             planet->setPosition(w / 2, y);
             addChild(planet, 4);
-            planet->runAction(after(kDepartSeconds, glide(kPlanetMoveSeconds, {-200, y}, kFarPlanetScale)));
+            // Behind the ship until it leaves; then off the left edge, and kept there.
+            planet->runAction(
+                platform::Sequence::create(platform::DelayTime::create(kDepartSeconds),
+                                           glide(kPlanetMoveSeconds, {-200, y}, kFarPlanetScale),
+                                           platform::CallFunc::create([anchors, planet] {
+                                               anchors->keep(planet, Anchors::Edge::LEFT);
+                                           })));
         }
     }
 
@@ -154,7 +166,7 @@ void TransitionPackageScene::startAnimation() {
             planet->setScale(kFarPlanetScale);
             planet->setPosition(1100, y);
             addChild(planet, 4);
-            planet->runAction(after(kArriveSeconds, glide(kPlanetMoveSeconds, {w / 2, y}, 1.0f)));
+            planet->runAction(after(kArriveSeconds, glide(kPlanetMoveSeconds, {w / 2, y}, 1.0f, true)));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "platform/core/FrameLoop.h"
 
+#include <time.h>
+
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Director.h"
@@ -8,6 +10,14 @@ namespace platform {
 
 namespace {
 constexpr int kTouchId = 0;  // the desktop has one finger: the mouse
+}  // namespace
+
+double threadCpuSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+    return 0;
 }
 
 FrameLoop::FrameLoop(Application& app, const RunOptions& options)
@@ -90,10 +100,26 @@ void FrameLoop::runIteration(RenderDevice* device, RenderDevice* lastFrameDevice
     ++_iteration;
     if (director->isAnimating()) {
         director->updateFrame();
-        director->drawFrame(isFinished() && lastFrameDevice ? lastFrameDevice : device);
+        RenderDevice* target = isFinished() && lastFrameDevice ? lastFrameDevice : device;
+        const double before = target ? threadCpuSeconds() : 0;
+        director->drawFrame(target);
+        if (target) {
+            _drawCpu += threadCpuSeconds() - before;
+            ++_drawn;
+        }
     } else {
         AutoreleasePool::getInstance().clear();
     }
+}
+
+bool FrameLoop::runDueFrames(int due, RenderDevice* device) {
+    bool lastDrew = false;
+    for (int i = 0; i < due && !isFinished(); ++i) {
+        const unsigned long long before = _drawn;
+        runIteration(i + 1 == due ? device : nullptr, device);
+        lastDrew = _drawn != before;
+    }
+    return lastDrew;
 }
 
 bool FrameLoop::isFinished() const {

@@ -30,6 +30,9 @@ struct RunOptions {
 // iteration, the director's frame while the loop is running, recording, and when to stop.
 // One iteration is one frame of the loop; while the game is in the background iterations still
 // pass (input keeps arriving) but the director runs no frame.
+// CPU seconds the calling thread has used (0 where the system cannot tell).
+double threadCpuSeconds();
+
 class FrameLoop {
 public:
     FrameLoop(Application& app, const RunOptions& options);
@@ -53,8 +56,16 @@ public:
     // frame (the game in the background) still drains the autorelease pool: the touches it
     // dispatched would otherwise wait there, and leak when the run ends before the next frame.
     void runIteration(RenderDevice* device, RenderDevice* lastFrameDevice = nullptr);
+    // The game frames a window's pacer says are due: each runs in full (timers, the scene walk,
+    // every custom command: game logic lives in some), and only the last draws on `device`, as
+    // does the run's last frame. True when `device` got a frame, which is then new to show.
+    bool runDueFrames(int due, RenderDevice* device);
     bool isFinished() const;
     unsigned long long getIteration() const { return _iteration; }
+    // The calling thread's CPU seconds spent drawing frames onto a device (the scene walk, the
+    // renderer, the device's calls), and how many frames that was.
+    double getDrawCpuSeconds() const { return _drawCpu; }
+    unsigned long long getDrawnFrames() const { return _drawn; }
 
 private:
     void dispatch(const InputEvent& event);
@@ -66,6 +77,8 @@ private:
     unsigned long long _iteration = 0;
     bool _touchDown = false;
     int _windowWidth, _windowHeight;
+    double _drawCpu = 0;
+    unsigned long long _drawn = 0;
     std::function<void(int, int)> _resize;
 };
 

@@ -19,7 +19,9 @@ struct State {
 
 State g_state;
 
-// One draw call's worth of flat-coloured triangles, in design points after the model-view.
+// One draw call's worth of flat-coloured triangles, in design points after the model-view. The
+// device takes the triangles when they are submitted, so each shape fills the same buffers again
+// (cleared, their room kept): drawing every frame allocates nothing once they have grown.
 struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
@@ -39,6 +41,19 @@ struct Mesh {
     }
     bool full() const { return vertices.size() > 65000; }
 };
+
+Mesh& sharedMesh() {
+    static Mesh mesh;
+    mesh.vertices.clear();
+    mesh.indices.clear();
+    return mesh;
+}
+
+// Scratch room for points: the transformed ones, and a circle's own.
+std::vector<Vec2>& scratch(int which) {
+    static std::vector<Vec2> lists[2];
+    return lists[which];
+}
 
 Renderer* target() {
     Renderer* renderer = Renderer::current();
@@ -67,16 +82,18 @@ void addSquare(Mesh& mesh, Vec2 p) {
     mesh.quad({p.x - h, p.y - h}, {p.x + h, p.y - h}, {p.x + h, p.y + h}, {p.x - h, p.y + h}, g_state.color);
 }
 
-std::vector<Vec2> transformed(Renderer* renderer, const Vec2* points, size_t count) {
+const std::vector<Vec2>& transformed(Renderer* renderer, const Vec2* points, size_t count) {
     const Transform& m = renderer->getMatrix();
-    std::vector<Vec2> out(count);
+    std::vector<Vec2>& out = scratch(0);
+    out.resize(count);
     for (size_t i = 0; i < count; ++i)
         out[i] = m.apply(points[i]);
     return out;
 }
 
-std::vector<Vec2> circlePoints(Vec2 center, float radius, float angle, unsigned segments) {
-    std::vector<Vec2> points(segments);
+const std::vector<Vec2>& circlePoints(Vec2 center, float radius, float angle, unsigned segments) {
+    std::vector<Vec2>& points = scratch(1);
+    points.resize(segments);
     const float step = 2 * float(M_PI) / float(segments);
     for (unsigned i = 0; i < segments; ++i) {
         const float a = angle + step * float(i);
@@ -87,7 +104,7 @@ std::vector<Vec2> circlePoints(Vec2 center, float radius, float angle, unsigned 
 
 void fillConvex(Renderer* renderer, const std::vector<Vec2>& points, Color4B fill) {
     if (points.size() < 3) return;
-    Mesh mesh;
+    Mesh& mesh = sharedMesh();
     uint16_t first = mesh.add(points[0], fill);
     uint16_t previous = mesh.add(points[1], fill);
     for (size_t i = 2; i < points.size(); ++i) {
@@ -128,7 +145,7 @@ void line(Vec2 from, Vec2 to) {
     Renderer* renderer = target();
     if (!renderer) return;
     const Transform& m = renderer->getMatrix();
-    Mesh mesh;
+    Mesh& mesh = sharedMesh();
     addSegment(mesh, m.apply(from), m.apply(to));
     submit(renderer, mesh);
 }
@@ -136,8 +153,8 @@ void line(Vec2 from, Vec2 to) {
 void polyline(const Vec2* points, size_t count, bool closed) {
     Renderer* renderer = target();
     if (!renderer || !points || count < 2) return;
-    const std::vector<Vec2> p = transformed(renderer, points, count);
-    Mesh mesh;
+    const std::vector<Vec2>& p = transformed(renderer, points, count);
+    Mesh& mesh = sharedMesh();
     for (size_t i = 0; i + 1 < count; ++i) {
         addSegment(mesh, p[i], p[i + 1]);
         if (mesh.full()) submit(renderer, mesh);
@@ -165,14 +182,14 @@ void solidRect(Vec2 origin, Vec2 destination, Color4F fill) {
 void circle(Vec2 center, float radius, float angle, unsigned segments, bool lineToCenter) {
     Renderer* renderer = target();
     if (!renderer || segments == 0) return;
-    std::vector<Vec2> points = circlePoints(center, radius, angle, segments);
+    const std::vector<Vec2>& points = circlePoints(center, radius, angle, segments);
     if (segments >= 2) polyline(points.data(), points.size(), true);
     if (lineToCenter) line(points[0], center);
 }
 
 void solidCircle(Vec2 center, float radius, float angle, unsigned segments, Color4F fill) {
     if (segments < 3) return;
-    const std::vector<Vec2> points = circlePoints(center, radius, angle, segments);
+    const std::vector<Vec2>& points = circlePoints(center, radius, angle, segments);
     solidPoly(points.data(), points.size(), fill);
 }
 
@@ -184,7 +201,7 @@ void points(const Vec2* list, size_t count) {
     Renderer* renderer = target();
     if (!renderer || !list || count == 0) return;
     const Transform& m = renderer->getMatrix();
-    Mesh mesh;
+    Mesh& mesh = sharedMesh();
     for (size_t i = 0; i < count; ++i) {
         addSquare(mesh, m.apply(list[i]));
         if (mesh.full()) submit(renderer, mesh);

@@ -39,7 +39,7 @@ struct Frame {
     std::vector<Command> commands;
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
-    std::vector<std::function<void()>> customs;
+    std::vector<CustomFunction> customs;
     std::vector<LayerComposite> composites;
     std::vector<std::vector<uint32_t>> groups;  // command indices; group 0 is the frame itself
     size_t groupCount = 1;
@@ -83,6 +83,7 @@ struct Renderer::Impl {
     BlendFunc batchBlend;
     int openClips = 0;
     int openLayers = 0;
+    std::vector<std::pair<uint32_t, size_t>> walk;  // groups being run: the group, its next command
 };
 
 Renderer::Renderer() : _impl(new Impl) {}
@@ -133,7 +134,7 @@ void Renderer::addTriangles(float globalZ, const Texture2D* texture, BlendFunc b
     f.add(c);
 }
 
-void Renderer::addCustom(float globalZ, std::function<void()> fn) {
+void Renderer::addCustom(float globalZ, CustomFunction fn) {
     if (!fn) return;
     Frame& f = _impl->building;
     Command c;
@@ -299,7 +300,8 @@ void Renderer::render(RenderDevice* device, Color4B clearColor) {
     };
 
     // Walk the groups depth first; a group runs whole at its own place in its parent.
-    std::vector<std::pair<uint32_t, size_t>> stack{{0u, 0}};
+    auto& stack = impl.walk;  // kept from frame to frame with its room
+    stack.assign(1, {0u, 0});
     while (!stack.empty()) {
         auto& [group, next] = stack.back();
         const auto& list = frame.groups[group];

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -56,6 +59,74 @@ public:
     virtual void endLayer(const LayerComposite& composite) { (void)composite; }
 };
 
+// A custom command's function. What commands capture (a few pointers, a matrix) is kept inline,
+// so that queuing one every frame allocates nothing; a larger callable goes to the heap.
+class CustomFunction {
+public:
+    CustomFunction() = default;
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CustomFunction>>>
+    CustomFunction(F&& f) {  // NOLINT: converts from any callable, as std::function does
+        using Fn = std::decay_t<F>;
+        if constexpr (std::is_constructible_v<bool, const Fn&>) {
+            if (!static_cast<bool>(f)) return;  // an empty std::function, a null pointer
+        }
+        if constexpr (sizeof(Fn) <= kInline && alignof(Fn) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<Fn>) {
+            new (_buffer) Fn(std::forward<F>(f));
+            _call = [](void* p) { (*static_cast<Fn*>(p))(); };
+            _relocate = [](void* from, void* to) {
+                if (to) new (to) Fn(std::move(*static_cast<Fn*>(from)));
+                static_cast<Fn*>(from)->~Fn();
+            };
+        } else {
+            *reinterpret_cast<Fn**>(_buffer) = new Fn(std::forward<F>(f));
+            _call = [](void* p) { (**static_cast<Fn**>(p))(); };
+            _relocate = [](void* from, void* to) {
+                if (to)
+                    *static_cast<Fn**>(to) = *static_cast<Fn**>(from);
+                else
+                    delete *static_cast<Fn**>(from);
+            };
+        }
+    }
+    CustomFunction(CustomFunction&& other) noexcept { take(other); }
+    CustomFunction& operator=(CustomFunction&& other) noexcept {
+        if (this != &other) {
+            reset();
+            take(other);
+        }
+        return *this;
+    }
+    CustomFunction(const CustomFunction&) = delete;
+    CustomFunction& operator=(const CustomFunction&) = delete;
+    ~CustomFunction() { reset(); }
+
+    explicit operator bool() const { return _call != nullptr; }
+    void operator()() { _call(_buffer); }
+
+private:
+    static constexpr size_t kInline = 48;
+
+    void reset() {
+        if (_relocate) _relocate(_buffer, nullptr);
+        _call = nullptr;
+        _relocate = nullptr;
+    }
+    void take(CustomFunction& other) {
+        if (!other._call) return;
+        other._relocate(other._buffer, _buffer);
+        _call = other._call;
+        _relocate = other._relocate;
+        other._call = nullptr;
+        other._relocate = nullptr;
+    }
+
+    alignas(std::max_align_t) unsigned char _buffer[kInline];
+    void (*_call)(void*) = nullptr;
+    // Moves the callable from one buffer to another (`to` null: destroys it).
+    void (*_relocate)(void* from, void* to) = nullptr;
+};
+
 // Collects one frame's commands during the scene visit and runs them in order: by global
 // z-order, then by submission order. Consecutive quads that share a texture and blend function
 // go to the device as one batch.
@@ -78,7 +149,7 @@ public:
     void addTriangles(float globalZ, const Texture2D* texture, BlendFunc blend, const Vertex* vertices,
                       size_t vertexCount, const uint16_t* indices, size_t indexCount);
     // Runs `fn` at its place in the order, with this renderer current.
-    void addCustom(float globalZ, std::function<void()> fn);
+    void addCustom(float globalZ, CustomFunction fn);
 
     // Commands added between pushGroup and popGroup are sorted among themselves and run
     // together at the group's own place (a clipping node keeps its stencil and content together).

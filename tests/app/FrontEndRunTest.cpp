@@ -130,6 +130,25 @@ protected:
     static T* shown() {
         return inTransition() ? nullptr : dynamic_cast<T*>(shownScene());
     }
+    // A level's committed solution, each event at its frame counted from the level scene's first
+    // frame, as a replay of it feeds it; returns once its frames have passed.
+    static void playSolution(const std::string& path) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(script.load(path, error)) << error;
+        ASSERT_FALSE(script.events.empty());
+        size_t next = 0;
+        for (unsigned long long frame = 1; frame <= script.events.back().frame + 240; ++frame) {
+            for (; next < script.events.size() && script.events[next].frame <= frame; ++next) {
+                const InputEvent& e = script.events[next];
+                touch(e.kind == InputEvent::Kind::TOUCH_DOWN ? TouchPhase::BEGAN
+                      : e.kind == InputEvent::Kind::TOUCH_UP ? TouchPhase::ENDED
+                                                             : TouchPhase::MOVED,
+                      e.position);
+            }
+            frames(1);
+        }
+    }
 };
 
 // The same taps as the program run above, through the same frame loop, with the music followed
@@ -214,12 +233,13 @@ TEST_F(FrontEndRunTest, TheMusicFollowsThePathFromTheLogoToLevelOneCleared) {
 // to the pre-game screen of level 13.
 TEST_F(FrontEndRunTest, ClearingTheLastEarthLevelFliesOnToTheMoon) {
     writeSave(saveDir.path(), 11, 1);
-    KORVELAB3::GameMath::setFixedSeed(3);
+    // The seed the level's committed solution was made with.
+    KORVELAB3::GameMath::setFixedSeed(1);
     ASSERT_TRUE(launch([](ZENTOVALE::AppDelegate& a) { a.setFirstLevel(12); }));
     frames(1);
     ASSERT_NE(GameScene::gameScene, nullptr);
     ASSERT_EQ(GameScene::gameScene->getCurrentLevelNumber(), 12);
-    playLikeABot(3000);
+    playSolution(std::string(ZV_TEST_DATA_DIR) + "/solutions/level12.960x540.txt");
     ASSERT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
     EXPECT_EQ(ZENTOVALE::GameData::loadGame().size(), 12u);
 

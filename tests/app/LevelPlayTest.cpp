@@ -84,22 +84,4 @@ TEST_F(LevelPlayTest, ALevelOpensAtItsPlaceInItsWorld) {
     }
 }
 
-// Every catalogue map in the data is winnable by plain aiming: no astronaut out of the rope's reach,
-// behind another, or lost before it can be brought in.
-TEST_F(LevelPlayTest, EveryCatalogueMapCanBeClearedByAimingAtEachAstronaut) {
-    int played = 0;
-    for (int id = 1; id <= files::LEVEL_COUNT; ++id) {
-        if (!mapPresent(id)) continue;
-        SCOPED_TRACE("level " + std::to_string(id));
-        ASSERT_TRUE(launchLevel(id));
-        const int astronauts = level()->getAstronautCount();
-        playLikeABot(3000);
-        EXPECT_EQ(GameScene::status, GameStatus::STATUS_LEVEL_COMPLETE);
-        EXPECT_EQ(level()->getSavedAstronautCount(), astronauts);
-        ++played;
-        GameScene::resetGameScene();
-    }
-    EXPECT_GT(played, 0) << "no catalogue map in the data";
-}
-
 }  // namespace

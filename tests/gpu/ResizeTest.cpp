@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/FirstScene.h"
+#include "app/LogoScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/scenes/MenuLayer.h"
@@ -70,18 +71,22 @@ class ResizeTest : public zvtest::SceneFixture {
 protected:
     // The screen built by `build` in `from`, settled, resized to `to` and laid out, against the
     // same screen built in `to`; pictures kept when they differ.
+    // With `then`, it runs after the resize (and after the build in `to`): a screen resized in the
+    // middle of its animation lands as the one built at the new size.
     void expectSameAsBuilt(const std::string& name, const std::function<void()>& build, Window from,
-                           Window to) {
+                           Window to, const std::function<void()>& then = nullptr) {
         SCOPED_TRACE(name + " " + std::to_string(from.width) + "x" + std::to_string(from.height) + " -> " +
                      std::to_string(to.width) + "x" + std::to_string(to.height));
         restart(float(to.width), float(to.height));
         build();
+        if (then) then();
         const Image fresh = drawFrame();
 
         restart(float(from.width), float(from.height));
         build();
         Director::getInstance()->getView().setFrameSize(float(to.width), float(to.height));
         ZENTOVALE::Relayout::layOutAll(Director::getInstance()->getRunningScene());
+        if (then) then();
         const Image resized = drawFrame();
 
         ASSERT_EQ(fresh.width, resized.width);
@@ -190,6 +195,35 @@ TEST_F(ResizeTest, LevelHudPauseAndEndOfLevel) {
     for (const auto& [name, then] : cases)
         for (const auto& resize : kResizes)
             expectSameAsBuilt(name, level(then), resize[0], resize[1]);
+}
+
+// Moves to places worked out from the width at their start land where a build at the new width
+// puts them when the window changes during the move: the logo's ship, the flight's background and
+// arriving planet, the end-of-level panel.
+TEST_F(ResizeTest, AnimationsResizedOnTheirWayLandRight) {
+    using ZENTOVALE::GameScene;
+    auto logo = [] {
+        Director::getInstance()->replaceScene(ZENTOVALE::LogoScene::create());
+        frames(25);  // the ship halfway across
+    };
+    const std::function<void()> completed = [] {
+        dynamic_cast<ZENTOVALE::NextLevelLayer*>(GameScene::gameScene->getLayer(GameScene::NEXT_LEVEL_LAYER))
+            ->show();
+        frames(20);  // the panel on its way down
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build, then;
+    };
+    const Case cases[] = {
+        {"logo_moving", logo, [] { frames(40); }},
+        // Ten seconds in: the background halfway, the planet arriving; done at twelve and a half.
+        {"flight_moving", screen(FrontScene::FLIGHT, {0, 1}, 600, 12), [] { frames(150); }},
+        {"panel_moving", level(completed), [] { frames(120); }},
+    };
+    for (const Case& c : cases)
+        for (const auto& resize : {kResizes[0], kResizes[1]})
+            expectSameAsBuilt(c.name, c.build, resize[0], resize[1], c.then);
 }
 
 // After a resize the buttons answer where they are drawn: the pause button, then resume in the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,26 @@ TEST_F(RendererTest, WithoutADeviceOnlyCustomCommandsRun) {
     // The queue was consumed: the next frame starts empty.
     renderer.render(&device);
     EXPECT_TRUE(device.draws.empty());
+}
+
+// Small captures are kept inline and big ones on the heap; either way each runs once, moves with
+// the queue as it grows, and lets go of what it captured when the frame is done. An empty
+// function is no command at all.
+TEST_F(RendererTest, CustomCommandsOfAnySizeRunOnceAndReleaseTheirCaptures) {
+    auto held = std::make_shared<int>(0);
+    struct Big {
+        char padding[200];
+    } big{};
+    for (int i = 0; i < 40; ++i) {  // enough to make the queue move its commands
+        renderer.addCustom(0, [held] { ++*held; });
+        renderer.addCustom(0, [held, big] { *held += 1000 + big.padding[0]; });
+    }
+    renderer.addCustom(0, std::function<void()>());
+    EXPECT_EQ(held.use_count(), 81);
+    renderer.render(nullptr);
+    EXPECT_EQ(*held, 40 * 1001);
+    EXPECT_EQ(held.use_count(), 1) << "the frame's commands keep nothing after it";
+    EXPECT_EQ(renderer.getCommandCount(), 80u);
 }
 
 TEST_F(RendererTest, CommandsQueuedWhileRenderingGoToTheNextFrame) {

@@ -9,12 +9,12 @@
 
 namespace platform::sdl {
 
-namespace {
+namespace {}  // namespace
 
 // The GL driver (and what it loaded) stays loaded until the process exits. Closing the display
 // would unload it with memory of its own still held, after which a leak checker can no longer say
 // which library that memory came from; loading it again for the next context gains nothing.
-void keepDriverLoaded() {
+void GlContext::keepDriverLoaded() {
 #if defined(__linux__) && !defined(__ANDROID__)
     static bool done = false;
     if (done) return;
@@ -29,6 +29,8 @@ void keepDriverLoaded() {
         nullptr);
 #endif
 }
+
+namespace {
 
 // Read when a context is made.
 void requestApi(GlApi api) {

@@ -28,6 +28,8 @@ public:
     static std::unique_ptr<GlContext> create(SDL_Window* window, GlApi api, std::string& why);
     // Initialises SDL's video for as long as the context lives.
     static std::unique_ptr<GlContext> createHidden(GlApi api, std::string& why);
+    // Keeps the GL driver loaded once something (a context, SDL's own renderer) has loaded it.
+    static void keepDriverLoaded();
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;

@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -68,19 +72,27 @@ public:
             _context.reset();
             why += (why.empty() ? "" : "; ") + failed;
         }
+        GlContext::keepDriverLoaded();  // a failed attempt loaded it too
         if (!_gpu) return false;
         _context->setVsync(true);
         log::info("", "drawing with " + _gpu->getDescription());
         return true;
     }
 
-    bool startSoftware(std::string& why) {
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // `glFailed`: GL was tried and is not usable, so SDL's GL renderers (and the GL ES one it
+    // would put behind the window's own surface) would fail the same way, loading and dropping
+    // the driver again: the frame goes to the window by SDL's plain copy.
+    bool startSoftware(std::string& why, bool glFailed) {
+        if (glFailed)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        else
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) {
             why = SDL_GetError();
             return false;
         }
+        GlContext::keepDriverLoaded();  // SDL's renderer may draw with GL too
         _software = std::make_unique<SoftwareRasterizer>(1, 1);
         return true;
     }
@@ -160,6 +172,39 @@ private:
     SDL_Texture* _texture = nullptr;
     int _textureWidth = 0, _textureHeight = 0;
     PixelScale _scale;
+};
+
+// Xlib's default handler ends the process on any X error, and a GL driver that cannot be loaded
+// makes one while SDL looks GL over (its first context, without a handler of its own). While the
+// window and its context are made, X errors are let pass instead: the context then fails, and the
+// window draws in software.
+class XErrorGuard {
+public:
+    XErrorGuard() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        _x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (_x11) _set = reinterpret_cast<SetHandler>(dlsym(_x11, "XSetErrorHandler"));
+        if (_set) _previous = _set(&XErrorGuard::note);
+#endif
+    }
+    ~XErrorGuard() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (_set) _set(_previous);
+        if (_x11) dlclose(_x11);
+#endif
+    }
+    XErrorGuard(const XErrorGuard&) = delete;
+    XErrorGuard& operator=(const XErrorGuard&) = delete;
+
+private:
+    using Handler = int (*)(void*, void*);  // int (*)(Display*, XErrorEvent*)
+    using SetHandler = Handler (*)(Handler);
+    static int note(void*, void*) {
+        return 0;
+    }
+    void* _x11 = nullptr;
+    SetHandler _set = nullptr;
+    Handler _previous = nullptr;
 };
 
 bool toEvent(const SDL_Event& e, PixelScale scale, InputEvent& out) {
@@ -378,6 +423,11 @@ int runFrames(Application& app, const RunOptions& options, SDL_Window* window, W
     FramePacer pacer(director->getAnimationInterval());
     Uint64 last = SDL_GetPerformanceCounter();
     bool showAgain = true;  // the window needs the last frame shown (exposed, resized)
+    // What the run cost, told with --verbose at the end.
+    const Uint64 started = last;
+    const double cpuAtStart = threadCpuSeconds();
+    double presentCpu = 0;
+    long long presents = 0;
     bool quit = false;
     while (!quit && !loop.isFinished()) {
         SDL_Event e;
@@ -410,21 +460,18 @@ int runFrames(Application& app, const RunOptions& options, SDL_Window* window, W
         pacer.setInterval(director->getAnimationInterval());
         const int due = pacer.advance(static_cast<double>(now - last) / frequency);
         last = now;
-        bool drawn = false;
-        for (int i = 0; i < due && !loop.isFinished(); ++i) {
-            const bool drawing = director->isAnimating();
-            // Frames owed but not shown still run every custom command (game logic lives there).
-            loop.runIteration(i + 1 == due ? device.device() : nullptr, device.device());
-            drawn = drawn || drawing;
-            std::string why;
-            if (drawing && loop.isFinished() && !options.screenshotPath.empty() &&
-                !savePng(device.frame(), options.screenshotPath, &why)) {
-                log::error(options.screenshotPath, "cannot write the screenshot: " + why);
-                exitCode = 1;
-            }
+        const bool drawn = loop.runDueFrames(due, device.device());
+        std::string why;
+        if (drawn && loop.isFinished() && !options.screenshotPath.empty() &&
+            !savePng(device.frame(), options.screenshotPath, &why)) {
+            log::error(options.screenshotPath, "cannot write the screenshot: " + why);
+            exitCode = 1;
         }
         if (drawn || showAgain) {
+            const double before = threadCpuSeconds();
             device.present();  // waits for the display's refresh where vsync is on
+            presentCpu += threadCpuSeconds() - before;
+            ++presents;
             showAgain = false;
         } else if (!loop.isFinished()) {
             // Nothing to show before the next frame is due: sleep, never spin.
@@ -433,6 +480,17 @@ int runFrames(Application& app, const RunOptions& options, SDL_Window* window, W
         }
     }
     if (!loop.finish()) exitCode = 1;
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+    const double drawn = std::max<double>(1, static_cast<double>(loop.getDrawnFrames()));
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%llu game frames, %lld shown in %.2f s (%.1f a second); main thread: %.1f%% of a core, "
+                  "%.2f ms drawing and %.2f ms presenting a shown frame",
+                  loop.getIteration(), presents, seconds, seconds > 0 ? double(presents) / seconds : 0.0,
+                  seconds > 0 ? 100 * (threadCpuSeconds() - cpuAtStart) / seconds : 0.0,
+                  1000 * loop.getDrawCpuSeconds() / drawn,
+                  1000 * presentCpu / std::max<double>(1, double(presents)));
+    log::info("", line);
     return exitCode;
 }
 
@@ -442,6 +500,7 @@ int runWindow(Application& app, const RunOptions& options) {
     clampToDisplay(width, height);
     const bool tryGpu = options.device != Device::SOFTWARE;
     if (tryGpu) GlContext::prepareWindow();
+    auto guard = std::make_unique<XErrorGuard>();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (tryGpu ? SDL_WINDOW_OPENGL : 0);
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =
@@ -469,13 +528,14 @@ int runWindow(Application& app, const RunOptions& options) {
         if (!gpu && options.device == Device::GPU) {
             log::error("", "--renderer gpu: no usable GL (" + (noGpu.empty() ? SDL_GetError() : noGpu) + ")");
             exitCode = 1;
-        } else if (std::string why; !gpu && !device.startSoftware(why)) {
+        } else if (std::string why; !gpu && !device.startSoftware(why, tryGpu)) {
             log::error("", "cannot draw in the window: " + why);
             exitCode = 1;
         } else if (!gpu && tryGpu) {
             log::warning("", "no usable GL (" + (noGpu.empty() ? std::string("no GL window") : noGpu) +
                                  "): drawing in software");
         }
+        guard.reset();
         if (exitCode == 0) exitCode = runFrames(app, options, window, device);
     }
     SDL_DestroyWindow(window);
