@@ -258,6 +258,11 @@ void GameScene::addOverlays() {
         backKey->setBackEvent(this, &GameScene::pauseOrResumeEvent);
         addChild(backKey, kBackKeyZ);
     }
+    auto* restartKey = platform::EventListenerKeyboard::create();
+    restartKey->onKeyPressed = [this](platform::KeyCode key, platform::Event*) {
+        if (key == platform::KeyCode::RESTART) restartKeyEvent();
+    };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(restartKey, this);
     // Last, so that it is in front: it pauses the game as it enters and starts it on the tap.
     startGameLayer = StartGameLayer::create();
     if (startGameLayer) {
@@ -347,6 +352,16 @@ void GameScene::gameOverScene() {
     if (status != GameStatus::STATUS_PLAYING && status != GameStatus::STATUS_LOST) return;
     // The switch freezes play with STATUS_GAME_OVER first, so that a second call finds it.
     SharedActions::gameOverScene();
+}
+
+void GameScene::restartKeyEvent() {
+    if (gameScene != this) return;
+    // While it plays, paused, or in the moment between a loss and the game-over scene; a cleared
+    // level has its overlay's own buttons.
+    if (status != GameStatus::STATUS_PLAYING && status != GameStatus::STATUS_PAUSED &&
+        status != GameStatus::STATUS_LOST)
+        return;
+    SharedActions::restartGame();
 }
 
 void GameScene::pauseOrResumeEvent() {

@@ -113,6 +113,8 @@ public:
     void gameOverScene();
     // The back key: nothing while the start prompt is up, otherwise the pause menu opens or closes.
     void pauseOrResumeEvent();
+    // R: the level again at once, straight to its start prompt (never in the tutorial).
+    void restartKeyEvent();
 
     void onEnter() override;
     void onExit() override;

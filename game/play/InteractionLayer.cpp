@@ -1,6 +1,7 @@
 #include "game/play/InteractionLayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/physics/Element.h"
 #include "framework/physics/GameMath.h"
@@ -66,6 +67,12 @@ bool InteractionLayer::init() {
     touchListener->onTouchMoved = [this](platform::Touch* t, platform::Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](platform::Touch* t, platform::Event* e) { onTouchEnded(t, e); };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyListener = platform::EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](platform::KeyCode key, platform::Event*) { onKeyPressed(key); };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(keyListener.get(), this);
+    wheelListener = platform::EventListenerMouseWheel::create();
+    wheelListener->onWheel = [this](int notches, platform::Event*) { onWheel(notches); };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(wheelListener.get(), this);
 
     panel = icon(this, files::RETRACT_PANEL_PNG, 7, platform::Vec2(0, 0));
     if (panel->getSprite()) panel->getSprite()->setAnchorPoint(platform::Vec2(0, 0));
@@ -126,9 +133,13 @@ void InteractionLayer::dropDrag() {
 }
 
 void InteractionLayer::removeEventListener() {
-    if (!touchListener) return;
-    getEventDispatcher().removeEventListener(touchListener.get());
+    for (platform::EventListener* listener : std::initializer_list<platform::EventListener*>{
+             touchListener.get(), keyListener.get(), wheelListener.get()}) {
+        if (listener) getEventDispatcher().removeEventListener(listener);
+    }
     touchListener = nullptr;
+    keyListener = nullptr;
+    wheelListener = nullptr;
 }
 
 // --- automatic reeling --------------------------------------------------------------------------
@@ -267,6 +278,24 @@ void InteractionLayer::onTouchEnded(platform::Touch*, platform::Event*) {
         if (Hook* hook = gun->getHook()) hook->setArrowVisible(false);
     }
     touchedElement = nullptr;
+}
+
+// --- the desktop's wheel and keys ---------------------------------------------------------------
+
+void InteractionLayer::onWheel(int notches) {
+    if (!touchEnabled || !playing()) return;
+    HookGun* gun = hookGun();
+    if (!gun || gun->wasRetract()) return;
+    autoRetractOff();
+    // A pull holds the rope as a finger on the screen does; the next finger lifted lets it go.
+    gun->maxForce();
+    for (int i = std::abs(notches); i > 0 && !gun->wasRetract(); --i)
+        gun->retractRope();
+}
+
+void InteractionLayer::onKeyPressed(platform::KeyCode key) {
+    if (key != platform::KeyCode::AUTO_REEL || !touchEnabled || !playing()) return;
+    autoRetractOnOff();
 }
 
 }  // namespace ZENTOVALE

@@ -17,8 +17,9 @@ namespace ZENTOVALE {
 class HookGun;
 
 // The player's finger: drag from the docked hook and let go to fire it like a slingshot, rub the
-// screen to reel the rope in, tap twice quickly to switch automatic reeling on or off. Shows the
-// control icons in the lower left corner. Child 5001 of the game scene.
+// screen to reel the rope in, tap twice quickly to switch automatic reeling on or off. On the
+// desktop the mouse wheel reels too and Space is the switch. Shows the control icons in the lower
+// left corner. Child 5001 of the game scene.
 class InteractionLayer : public platform::Layer {
 public:
     // A double tap is two touch begins closer than this, in milliseconds.
@@ -65,6 +66,10 @@ public:
     bool onTouchBegan(platform::Touch* touch, platform::Event* event);
     void onTouchMoved(platform::Touch* touch, platform::Event* event);
     void onTouchEnded(platform::Touch* touch, platform::Event* event);
+    // One reel-in step per notch, either way: the rope is never paid out by hand.
+    void onWheel(int notches);
+    // Space: the double tap's switch.
+    void onKeyPressed(platform::KeyCode key);
 
     // The aim: last direction (metres) and strength, 0 after each shot.
     b2Vec2 getShootDirection() const { return shootDirection; }
@@ -83,6 +88,8 @@ private:
 
     platform::MenuItemImage* autoRetractButton = nullptr;
     platform::RefPtr<platform::EventListenerTouchOneByOne> touchListener;
+    platform::RefPtr<platform::EventListenerKeyboard> keyListener;
+    platform::RefPtr<platform::EventListenerMouseWheel> wheelListener;
     KORVELAB3::PhElement* touchedElement = nullptr;
     b2Vec2 shootDirection{0.0f, 0.0f};
     float force = 0.0f;

@@ -11,6 +11,7 @@
 #include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
@@ -60,6 +61,13 @@ bool GameOverScene::init() {
     platform::Menu* menu = platform::Menu::create(tryAgain, levelList);
     menu->setPosition(0, 0);
     layer->addChild(menu, 1);
+
+    // R on the desktop is the try-again button.
+    auto* restartKey = platform::EventListenerKeyboard::create();
+    restartKey->onKeyPressed = [this](platform::KeyCode key, platform::Event*) {
+        if (key == platform::KeyCode::RESTART) tryAgainEvent();
+    };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(restartKey, this);
     return true;
 }
 

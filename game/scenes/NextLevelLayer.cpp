@@ -1,5 +1,6 @@
 #include "game/scenes/NextLevelLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,17 @@ namespace {
 
 constexpr platform::Color4B kShade{0, 0, 50, 100};
 constexpr float kFanTurnSeconds = 5.0f;
+// The wall's vent: its centre in the wall picture (points from the top left), its centre from the
+// screen's centre as the wall is drawn centred, and its radius with the rim.
+constexpr float kVentInWallX = 940, kVentInWallY = 122;
+constexpr float kVentX = 372, kVentY = 198;
+constexpr float kVentRadius = 56;
+constexpr float kVentMargin = 4;
+// The panel's board, from the screen's centre: its right edge and its lower edge.
+constexpr float kBoardRight = 280;
+constexpr float kBoardBottom = -140;
+// The vent of its own in the lower left, a little smaller so that it clears the board.
+constexpr float kLowerVentScale = 0.85f;
 
 // Layer order: the wall lowest, the panel on top, the chains and the share button between.
 constexpr int kWallZ = 0;
@@ -64,7 +76,7 @@ bool NextLevelLayer::init() {
     const platform::Size size = platform::Director::getInstance()->getVisibleSize();
     if (!initWithColor(kShade, size.width, size.height)) return false;
     setVisible(false);
-    Anchors::addTo(this)->fill(this);
+    anchors = Anchors::addTo(this)->fill(this);
     return true;
 }
 
@@ -117,7 +129,8 @@ void NextLevelLayer::show() {
     shareButton->setPosition(offset + 500, 136);
     shareButton->setVisible(false);
 
-    if (platform::Sprite* wall = SpriteUtil::loadSprite(files::POS_LEVEL_WALL_PNG)) {
+    wall = SpriteUtil::loadSprite(files::POS_LEVEL_WALL_PNG);
+    if (wall) {
         wall->setPosition(w / 2, h / 2);
         addChild(wall, kWallZ);
     }
@@ -142,12 +155,24 @@ void NextLevelLayer::show() {
     shareMenu->setPosition(0, 0);
     addChild(shareMenu, kShareZ);
 
-    if (platform::Sprite* fan = SpriteUtil::loadSprite(files::VENTILATOR_POS_LEVEL_PNG)) {
+    // A copy of the wall's vent, for the screens where the wall's own cannot hold the fan.
+    if (wall && wall->getTexture()) {
+        vent = platform::Sprite::createWithTexture(
+            wall->getTexture(), platform::Rect(kVentInWallX - kVentRadius, kVentInWallY - kVentRadius,
+                                               2 * kVentRadius, 2 * kVentRadius));
+        if (vent) addChild(vent, kFanZ);
+    }
+    fan = SpriteUtil::loadSprite(files::VENTILATOR_POS_LEVEL_PNG);
+    if (fan) {
         fan->setAnchorPoint({0.5f, 0.5f});
-        fan->setPosition(w / 2 + 372, 438);
         addChild(fan, kFanZ);
         fan->runAction(platform::RepeatForever::create(platform::RotateBy::create(kFanTurnSeconds, -360)));
     }
+    for (platform::Node* placed : {static_cast<platform::Node*>(wall), static_cast<platform::Node*>(vent),
+                                   static_cast<platform::Node*>(fan)}) {
+        if (placed && anchors) anchors->keep(placed, Anchors::Edge::LEFT);
+    }
+    layout();
 
     ScoreMechanism* clock = score();
     batteryPictureName = batteryPicture(clock ? clock->getBatteryType() : BatteryType::NONE);
@@ -174,6 +199,37 @@ void NextLevelLayer::show() {
     display->runAction(
         platform::Sequence::create(AnchoredMoveTo::create(SLIDE_SECONDS, {w / 2, h / 2}),
                                    platform::CallFunc::create([this] { afterSlideDisplay(); })));
+}
+
+void NextLevelLayer::layout() {
+    if (!shown) return;
+    const platform::Size size = platform::Director::getInstance()->getVisibleSize();
+    const platform::Vec2 centre(size.width / 2, size.height / 2);
+    // The wall's vent pulled in just enough to show whole; the wall has room to spare all round.
+    const platform::Vec2 upper(std::min(centre.x + kVentX, size.width - kVentRadius - kVentMargin),
+                               std::min(centre.y + kVentY, size.height - kVentRadius - kVentMargin));
+    const bool besideBoard = upper.x - kVentRadius >= centre.x + kBoardRight + kVentMargin;
+    platform::Vec2 wallAt = centre, fanAt = upper;
+    float fanScale = 1;
+    if (besideBoard) {
+        wallAt = centre + (upper - (centre + platform::Vec2(kVentX, kVentY)));
+    } else {
+        fanScale = kLowerVentScale;
+        const float r = kVentRadius * fanScale;
+        fanAt = platform::Vec2(kVentMargin + r, std::min(kVentMargin + r, centre.y + kBoardBottom - r));
+        // The wall's own vent, empty now, goes just past the right edge.
+        wallAt.x = std::max(centre.x, size.width + kVentRadius - kVentX);
+    }
+    if (wall) wall->setPosition(wallAt);
+    if (vent) {
+        vent->setVisible(!besideBoard);
+        vent->setPosition(fanAt);
+        vent->setScale(fanScale);
+    }
+    if (fan) {
+        fan->setPosition(fanAt);
+        fan->setScale(fanScale);
+    }
 }
 
 void NextLevelLayer::afterSlideDisplay() {

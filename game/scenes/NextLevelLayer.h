@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/scenes/Relayout.h"
+
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
@@ -16,7 +18,7 @@ enum class BatteryType : int;
 // and offers the level list, a restart, the next level and sharing. The result is saved when it
 // is shown. A map played on its own (no catalogue level) saves nothing, offers no next level and
 // has the world selection for its level list.
-class NextLevelLayer : public platform::LayerColor {
+class NextLevelLayer : public platform::LayerColor, public Relayout {
 public:
     static constexpr float SLIDE_SECONDS = 1.0f;
     static constexpr float CHAINS_SECONDS = 0.5f;
@@ -52,6 +54,12 @@ public:
     platform::MenuItem* getNextLevelButton() const { return nextLevelButton; }
     platform::MenuItem* getShareButton() const { return shareButton; }
     platform::Sprite* getChains() const { return chains; }
+    // The turning fan, and the vent it turns in where the wall's own would not show whole.
+    platform::Sprite* getFan() const { return fan; }
+    platform::Sprite* getVent() const { return vent; }
+    // The fan in the wall's vent in the upper right where that shows whole beside the panel;
+    // on a narrower screen in a vent of its own in the lower left, below the panel.
+    void layout() override;
     // Null until a share has gone to the clipboard.
     platform::Label* getCopiedNotice() const { return copiedNotice; }
 
@@ -71,6 +79,10 @@ private:
     std::string batteryPictureName;
     platform::Label* timeLabel = nullptr;
     platform::Sprite* chains = nullptr;
+    platform::Sprite* wall = nullptr;
+    platform::Sprite* fan = nullptr;
+    platform::Sprite* vent = nullptr;
+    Anchors* anchors = nullptr;
     platform::Menu* panelButtons = nullptr;
     platform::Menu* shareMenu = nullptr;
     platform::MenuItem* levelListButton = nullptr;

@@ -1,5 +1,6 @@
 #include "game/scenes/SelectWorldScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -35,9 +36,24 @@ constexpr int kControlsZ = 5;
 constexpr int kBackKeyZ = 5;
 
 constexpr float kMarkSpacing = 42;
+// The bulkhead's arrow sockets: their centres from the screen's centre, and their outer radius.
+constexpr float kSocketX = 289;
+constexpr float kSocketY = 10;
+constexpr float kSocketRadius = 52;
+constexpr float kSocketMargin = 6;
+// The first page socket, from the screen's centre.
+constexpr float kMarkX = -62;
+constexpr float kMarkY = -220;
 
 platform::Size visibleSize() {
     return platform::Director::getInstance()->getVisibleSize();
+}
+
+// The bulkhead at full size keeps its sockets whole down to about 3:2; a narrower screen gets it
+// smaller about the centre, the world card as it is.
+float frameScale() {
+    const float fit = (visibleSize().width / 2 - kSocketMargin) / (kSocketX + kSocketRadius);
+    return std::min(1.0f, fit);
 }
 
 // The fonts are drawn for twice the design size: half the content scale, then the label's own factor.
@@ -70,19 +86,15 @@ bool SelectWorldScene::init() {
         background->setPosition(size.width / 2, size.height / 2);
         addChild(background, kBackgroundZ);
     }
-    if (platform::Sprite* wall = SpriteUtil::loadSprite(files::SELECT_WORLD_WALL_PNG)) {
-        wall->setPosition(size.width / 2, size.height / 2);
-        addChild(wall, kWallZ);
-    }
+    wall = SpriteUtil::loadSprite(files::SELECT_WORLD_WALL_PNG);
+    if (wall) addChild(wall, kWallZ);
 
     rightArrow = DefaultMenuItem::create(
         files::RIGHT_ARROW_PNG, files::RIGHT_ARROW_PNG, [this](platform::Ref*) { nextWorldEvent(); },
         Effect::NONE);
-    rightArrow->setPosition(offset + 609, 250);
     leftArrow = DefaultMenuItem::create(
         files::LEFT_ARROW_PNG, files::LEFT_ARROW_PNG, [this](platform::Ref*) { previousWorldEvent(); },
         Effect::NONE);
-    leftArrow->setPosition(offset + 31, 250);
     backButton = DefaultMenuItem::create(
         files::BACK_BUTTON_WORLD_SELECT_1_PNG, files::BACK_BUTTON_WORLD_SELECT_2_PNG,
         [this](platform::Ref*) { backEvent(); }, Effect::FXTocLASERlow);
@@ -92,13 +104,15 @@ bool SelectWorldScene::init() {
     addChild(controls, kControlsZ);
 
     createWorldButtons();
-    Anchors::addTo(this)->keep(worldMenu, Anchors::Edge::LEFT);
 
     pageMark = SpriteUtil::loadSprite(files::PAGINATION_MARK_PNG);
-    if (pageMark) {
-        pageMark->setPosition(offset + 258, 20);
-        addChild(pageMark, kMarkZ);
-    }
+    if (pageMark) addChild(pageMark, kMarkZ);
+    // placeFrame() places these at every width; the anchors move the rest.
+    Anchors* anchors =
+        Anchors::addTo(this)->keep(worldMenu, Anchors::Edge::LEFT)->keep(controls, Anchors::Edge::LEFT);
+    if (wall) anchors->keep(wall, Anchors::Edge::LEFT);
+    if (pageMark) anchors->keep(pageMark, Anchors::Edge::LEFT);
+    placeFrame();
 
     if (BackEventLayer* backKey = BackEventLayer::create()) {
         backKey->setBackEvent(this, &SelectWorldScene::backEvent);
@@ -204,6 +218,7 @@ void SelectWorldScene::show(int index) {
 
 void SelectWorldScene::layout() {
     if (!worldMenu) return;
+    placeFrame();
     const platform::Size size = visibleSize();
     const bool sliding = rightArrow && !rightArrow->isEnabled();
     for (int i = 0; i <= lastWorld; ++i) {
@@ -278,8 +293,27 @@ void SelectWorldScene::viewArrow() {
 
 void SelectWorldScene::repositionMark() {
     if (!pageMark) return;
-    const float offset = static_cast<float>(static_cast<int>(KORVELAB3::GameMath::getScreenOffSet()));
-    pageMark->setPosition(static_cast<float>(currentWorld) * kMarkSpacing + offset + 258, 20);
+    const float centre = static_cast<float>(static_cast<int>(KORVELAB3::GameMath::getScreenOffSet())) + 320;
+    const float scale = frameScale();
+    pageMark->setScale(scale);
+    pageMark->setPosition(centre + (kMarkX + static_cast<float>(currentWorld) * kMarkSpacing) * scale,
+                          visibleSize().height / 2 + kMarkY * scale);
+}
+
+void SelectWorldScene::placeFrame() {
+    const platform::Size size = visibleSize();
+    const float scale = frameScale();
+    if (wall) {
+        wall->setPosition(size.width / 2, size.height / 2);
+        wall->setScale(scale);
+    }
+    for (platform::MenuItem* arrow : {leftArrow, rightArrow}) {
+        const float side = arrow == leftArrow ? -1.0f : 1.0f;
+        arrow->setPosition(size.width / 2 + side * kSocketX * scale, size.height / 2 + kSocketY * scale);
+        arrow->setScale(scale);
+    }
+    backButton->setPosition(KORVELAB3::GameMath::getScreenOffSet() + 60, 90);
+    repositionMark();
 }
 
 void SelectWorldScene::selectWorldEvent() {

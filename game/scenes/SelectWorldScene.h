@@ -68,6 +68,8 @@ private:
     platform::Label* createBatteriesNeededLabel(int points, WorldData* world);
     void viewArrow();
     void repositionMark();
+    // The bulkhead, its arrows in their sockets and the page mark, fitted to the visible width.
+    void placeFrame();
     void afterAnimationEvent();
     // Slides the current button out to `outX` and the one at `next` into the centre.
     void slideTo(int next, float outX);
@@ -77,6 +79,7 @@ private:
     platform::MenuItem* leftArrow = nullptr;
     platform::MenuItem* backButton = nullptr;
     platform::Sprite* pageMark = nullptr;
+    platform::Sprite* wall = nullptr;
     int currentWorld = 0;
     int lastWorld = -1;
     // Set once the scene has asked for another: later taps and keys do nothing.

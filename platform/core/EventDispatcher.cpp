@@ -21,6 +21,12 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
     return listener;
 }
 
+EventListenerMouseWheel* EventListenerMouseWheel::create() {
+    auto* listener = new EventListenerMouseWheel();
+    listener->autorelease();
+    return listener;
+}
+
 // A listener as one dispatch saw it. The registration order tells a listener that was removed
 // and added again mid-dispatch from the one that was listed.
 struct EventDispatcher::Candidate {
@@ -118,7 +124,9 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
     std::vector<RefPtr<EventListener>>* list = nullptr;
     if (dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
         list = &_impl->touchListeners;
-    } else if (dynamic_cast<EventListenerKeyboard*>(listener)) {
+    } else if (dynamic_cast<EventListenerKeyboard*>(listener) ||
+               dynamic_cast<EventListenerMouseWheel*>(listener)) {
+        // The wheel shares the keyboard's list: neither is tied to a point on the screen.
         list = &_impl->keyListeners;
     }
     if (!list || listener->_registered) return;
@@ -341,9 +349,25 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     Event event;
     for (const Candidate& candidate : candidates) {
         if (!stillListed(candidate) || !accepts(candidate.listener)) continue;
-        auto* listener = static_cast<EventListenerKeyboard*>(candidate.listener.get());
+        auto* listener = dynamic_cast<EventListenerKeyboard*>(candidate.listener.get());
+        if (!listener) continue;
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(key, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchWheel(int notches) {
+    if (!_enabled || notches == 0) return;
+    DispatchScope scope(*this);
+    std::vector<Candidate> candidates;
+    collectInPriorityOrder(false, candidates);
+    Event event;
+    for (const Candidate& candidate : candidates) {
+        if (!stillListed(candidate) || !accepts(candidate.listener)) continue;
+        auto* listener = dynamic_cast<EventListenerMouseWheel*>(candidate.listener.get());
+        if (!listener || !listener->onWheel) continue;
+        listener->onWheel(notches, &event);
         if (event.isStopped()) break;
     }
 }

@@ -10,8 +10,9 @@ namespace platform {
 
 class Node;
 
-// Keys the game listens for: the platform's back key and backspace.
-enum class KeyCode { NONE = 0, BACK = 6, BACKSPACE = 7 };
+// Keys the game listens for: the platform's back key, backspace, and the desktop's restart (R)
+// and automatic-reeling switch (Space).
+enum class KeyCode { NONE = 0, BACK = 6, BACKSPACE = 7, RESTART = 8, AUTO_REEL = 9 };
 
 class Event {
 public:
@@ -70,6 +71,17 @@ private:
     EventListenerKeyboard() = default;
 };
 
+// The mouse wheel: notches as SDL counts them, positive away from the user. Ordered and paused
+// like the keyboard's listeners.
+class EventListenerMouseWheel : public EventListener {
+public:
+    static EventListenerMouseWheel* create();
+    std::function<void(int notches, Event*)> onWheel;
+
+private:
+    EventListenerMouseWheel() = default;
+};
+
 enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 
 // Delivers touches and keys to listeners in priority order: fixed priorities below 0 first,
@@ -97,6 +109,7 @@ public:
     // for an id still in progress cancels the old touch first.
     void dispatchTouch(TouchPhase phase, int touchId, Vec2 location);
     void dispatchKey(KeyCode key, bool pressed);
+    void dispatchWheel(int notches);
     // Cancels every touch in progress (a scene replacement does this); every claimant still
     // registered hears it, whatever state its node is in.
     void cancelAllTouches();

@@ -75,6 +75,9 @@ void FrameLoop::dispatch(const InputEvent& event) {
             events.dispatchKey(event.key, true);
             events.dispatchKey(event.key, false);
             break;
+        case InputEvent::Kind::WHEEL:
+            events.dispatchWheel(event.notches);
+            break;
         case InputEvent::Kind::BACKGROUND:
             _app.applicationDidEnterBackground();
             break;

@@ -58,6 +58,28 @@ std::string parseSize(const std::vector<std::string>& words, size_t at, const st
     return "";
 }
 
+struct KeyName {
+    KeyCode key;
+    const char* name;
+};
+constexpr KeyName kKeyNames[] = {{KeyCode::BACK, "back"},
+                                 {KeyCode::BACKSPACE, "backspace"},
+                                 {KeyCode::RESTART, "restart"},
+                                 {KeyCode::AUTO_REEL, "autoreel"}};
+
+// A whole number of notches, sign allowed, neither 0 nor beyond the limit either way.
+Number parseNotches(const std::string& word, int& out) {
+    const bool negative = !word.empty() && (word[0] == '-' || word[0] == '+');
+    unsigned long long magnitude = 0;
+    const Digits got = parseUnsigned(negative ? word.substr(1) : word, ~0ULL, magnitude);
+    if (got == Digits::NOT_DIGITS) return Number::NOT_A_NUMBER;
+    if (got == Digits::TOO_LARGE || magnitude == 0 ||
+        magnitude > static_cast<unsigned long long>(InputEvent::MAX_WHEEL_NOTCHES))
+        return Number::OUT_OF_RANGE;
+    out = word[0] == '-' ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+    return Number::OK;
+}
+
 }  // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& fileName, std::string& error) {
@@ -115,10 +137,19 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
                                           : InputEvent::Kind::TOUCH_UP;
             event.position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (kind == "key") {
-            if (words.size() != 3 || (words[2] != "back" && words[2] != "backspace"))
-                return fail("expected 'key back' or 'key backspace'");
             event.kind = InputEvent::Kind::KEY;
-            event.key = words[2] == "back" ? KeyCode::BACK : KeyCode::BACKSPACE;
+            for (const KeyName& k : kKeyNames) {
+                if (words.size() == 3 && words[2] == k.name) event.key = k.key;
+            }
+            if (event.key == KeyCode::NONE) return fail("expected 'key back|backspace|restart|autoreel'");
+        } else if (kind == "wheel") {
+            if (words.size() != 3) return fail("expected 'wheel N'");
+            const Number got = parseNotches(words[2], event.notches);
+            if (got == Number::OUT_OF_RANGE)
+                return fail("wheel " + words[2] + " is out of range (1 to " +
+                            std::to_string(InputEvent::MAX_WHEEL_NOTCHES) + " notches either way)");
+            if (got != Number::OK) return fail("expected 'wheel N'");
+            event.kind = InputEvent::Kind::WHEEL;
         } else if (kind == "app") {
             if (words.size() != 3 || (words[2] != "background" && words[2] != "foreground"))
                 return fail("expected 'app background' or 'app foreground'");
@@ -161,9 +192,16 @@ std::string formatInputEvent(const InputEvent& event) {
                           event.position.y);
             break;
         }
-        case InputEvent::Kind::KEY:
-            std::snprintf(buffer, sizeof buffer, "%llu key %s", frame,
-                          event.key == KeyCode::BACK ? "back" : "backspace");
+        case InputEvent::Kind::KEY: {
+            const char* name = "back";
+            for (const KeyName& k : kKeyNames) {
+                if (k.key == event.key) name = k.name;
+            }
+            std::snprintf(buffer, sizeof buffer, "%llu key %s", frame, name);
+            break;
+        }
+        case InputEvent::Kind::WHEEL:
+            std::snprintf(buffer, sizeof buffer, "%llu wheel %d", frame, event.notches);
             break;
         case InputEvent::Kind::BACKGROUND:
             std::snprintf(buffer, sizeof buffer, "%llu app background", frame);

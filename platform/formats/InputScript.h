@@ -12,20 +12,23 @@
 namespace platform {
 
 // One input event at a frame: a touch in design points of the visible area (origin lower
-// left), a key, the application going to the background or coming back, or the window taking a
-// new size (in window pixels, as --window counts them).
+// left), a key, notches of the mouse wheel, the application going to the background or coming
+// back, or the window taking a new size (in window pixels, as --window counts them).
 struct InputEvent {
-    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY, BACKGROUND, FOREGROUND, WINDOW };
+    enum class Kind { TOUCH_DOWN, TOUCH_MOVE, TOUCH_UP, KEY, BACKGROUND, FOREGROUND, WINDOW, WHEEL };
+    // The most notches one wheel line may carry, either way.
+    static constexpr int MAX_WHEEL_NOTCHES = 100;
     unsigned long long frame = 0;
     Kind kind = Kind::TOUCH_DOWN;
     Vec2 position;
     KeyCode key = KeyCode::NONE;
     int width = 0, height = 0;  // WINDOW
+    int notches = 0;            // WHEEL: never 0; positive away from the user, as SDL counts
 };
 
 // The text format of --input and --record: one event a line,
-//   FRAME down|move|up X Y      FRAME key back|backspace      FRAME app background|foreground
-//   FRAME window WxH
+//   FRAME down|move|up X Y      FRAME key back|backspace|restart|autoreel
+//   FRAME wheel N               FRAME app background|foreground      FRAME window WxH
 // optionally headed by "seed N" and "window WxH" lines; '#' starts a comment.
 struct InputScript {
     static constexpr size_t MAX_FILE_BYTES = 64u * 1024 * 1024;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include <tinyxml2.h>
@@ -18,7 +20,77 @@ protected:
         return zvtest::runProgram(headless() + " " + arguments).outcome;
     }
     static std::string testMap(const char* name) { return std::string(ZV_TEST_DATA_DIR) + "/game/" + name; }
+    // An input file in this test's folder: `lines` after the start prompt's tap.
+    std::string inputFile(const std::string& name, const std::string& lines) const {
+        const fs::path path = dir / name;
+        std::ofstream(path) << "5 down 426 440\n6 up 426 440\n" << lines;
+        return path.string();
+    }
 };
+
+// rescue.tmx's shot of rescue_rubbing.txt: by frame 130 the rope has paid out to its limit.
+const char* const kShot = "10 down 218 260\n11 move 150 260\n12 move 90 260\n13 up 90 260\n";
+
+std::string everyFrame(int from, int to, const std::function<std::string(int)>& line) {
+    std::string lines;
+    for (int frame = from; frame <= to; ++frame)
+        lines += std::to_string(frame) + " " + line(frame) + "\n";
+    return lines;
+}
+
+// Beside the finger: a wheel notch a frame reels the rope in as a finger rubbing one step a frame
+// does, in either direction; Space switches automatic reeling on as a double tap does, and off.
+TEST_F(MapRunTest, TheWheelAndSpaceReelAsTheFingerDoes) {
+    const std::string level = "--seed 3 --map " + testMap("rescue.tmx") + " --input ";
+    auto segments = [&](const std::string& input, int frames) {
+        const std::string outcome = run(level + input + " --frames " + std::to_string(frames));
+        return field(outcome, "rope_segments") + (field(outcome, "hook_docked") == "true" ? " docked" : "");
+    };
+    const std::string rubbing =
+        inputFile("rub.txt", kShot + std::string("129 down 600 100\n") + everyFrame(130, 200, [](int f) {
+                                 return "move 600 " + std::to_string(f % 2 ? 140 : 100);
+                             }));
+    const std::string wheel = inputFile(
+        "wheel.txt", kShot + everyFrame(130, 200, [](int f) { return f % 3 ? "wheel 1" : "wheel -1"; }));
+    const std::string still = inputFile("still.txt", kShot);
+    ASSERT_EQ(segments(still, 201), "61") << "the rope paid out in full";
+    EXPECT_EQ(segments(wheel, 201), segments(rubbing, 201));
+    EXPECT_EQ(segments(wheel, 201), "51");
+
+    const std::string on = inputFile("space.txt", kShot + std::string("130 key autoreel\n"));
+    const std::string onOff =
+        inputFile("space2.txt", kShot + std::string("130 key autoreel\n140 key autoreel\n"));
+    EXPECT_EQ(segments(on, 400), "1 docked");
+    EXPECT_EQ(segments(onOff, 400), "61");
+    EXPECT_EQ(segments(still, 400), "61");
+}
+
+// R brings the level back at once, at its start prompt with nothing played yet: from play, from
+// the pause menu, and from the game-over screen (once its fade-in is over).
+TEST_F(MapRunTest, RRestartsTheLevelWithinAFrame) {
+    const struct {
+        const char* name;
+        const char* map;
+        std::string lines;
+        int key;  // the frame of the key
+    } cases[] = {
+        {"playing", "rescue.tmx", kShot, 40},
+        {"paused", "rescue.tmx", "20 key back\n", 80},
+        {"game over", "loss_air.tmx", "", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = inputFile("r.txt", c.lines + std::to_string(c.key) + " key restart\n");
+        const std::string session = "--seed 3 --map " + testMap(c.map) + " --input " + input + " --frames ";
+        const std::string before = run(session + std::to_string(c.key));
+        EXPECT_TRUE(field(before, "scene") == "\"GameOverScene\"" || std::stoi(field(before, "steps")) > 0)
+            << before;
+        const std::string after = run(session + std::to_string(c.key + 1));
+        EXPECT_EQ(field(after, "scene"), "\"GameScene\"") << after;
+        EXPECT_EQ(field(after, "status"), "\"STATUS_PAUSED\"") << after;
+        EXPECT_EQ(field(after, "steps"), "0") << after;
+    }
+}
 
 // Fire at the astronaut, rub the screen until it is aboard: the level is complete, and the same
 // map, seed and input give the same outcome, as does the recording of that session.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -325,6 +326,29 @@ TEST_F(OverlaysTest, AClearedLevelShowsTheBatteryItsTimeEarnedAndSavesItOnce) {
     }
 }
 
+// A part-second never counts: 35.9 s is saved and shared as 35.
+TEST_F(OverlaysTest, TheOverlayCutsTheLevelTimeDownToWholeSeconds) {
+    std::vector<platform::NativeBridge::Call> calls;
+    platform::NativeBridge::setCallObserver([&](const platform::NativeBridge::Call& call) {
+        if (call.method == "showFacebookShareDialog") calls.push_back(call);
+    });
+    GameScene* scene = openLevel(0);
+    ScoreMechanism* clock = scene->getScoreMechanism();
+    clock->setTime(35.9f);
+    clock->updateTime(35.9f);
+    clearLevel();
+    ASSERT_FLOAT_EQ(clock->getTime(), 35.9f);
+    const std::vector<SaveData*> saved = GameData::loadGame();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]->getTime(), 35);
+
+    frames(kFadeFrames + 32);  // until the share button has slid in
+    tap(overlay()->getShareButton());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"35", "1"})) << "the time, then the level";
+    platform::NativeBridge::setCallObserver(nullptr);
+}
+
 TEST_F(OverlaysTest, TheOverlayKeepsTheLevelCompleteWhicheverPauseComesFirst) {
     for (bool levelPausesFirst : {true, false}) {
         SCOPED_TRACE(levelPausesFirst);
@@ -395,6 +419,46 @@ TEST_F(OverlaysTest, AMapOnItsOwnOffersNoNextLevelAndSavesNothing) {
     auto* loading = dynamic_cast<LoadingScene*>(platform::Director::getInstance()->getRunningScene());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getSceneIdentifier(), SceneIdentifier::SELECT_WORLD_SCENE);
+}
+
+// The fan turns whole inside the screen and clear of the board and its title, at the wide shape
+// in the wall's own vent in the upper right, at 4:3 below the board.
+TEST_F(OverlaysTest, TheFanShowsWholeBesideThePanelAtBothShapes) {
+    struct Shape {
+        float w, h;
+        bool upperRight;
+    };
+    for (const Shape shape : {Shape{960, 540, true}, Shape{640, 480, false}, Shape{2560, 1080, true}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        GameFixture::TearDown();
+        setUpEngine(shape.w, shape.h);
+        platform::Director::getInstance()->setWaitForAsyncLoads(true);
+        KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow(files::worldResourcesPackage(0));
+        open("basic.tmx");
+        clearLevel();
+        frames(kFadeFrames);
+        NextLevelLayer* shown = overlay();
+        ASSERT_TRUE(shown->isShown());
+        const platform::Sprite* fan = shown->getFan();
+        ASSERT_NE(fan, nullptr);
+        const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
+        const platform::Vec2 at = onScreen(fan);
+        const float rim = 56 * fan->getScale();  // the vent's rim about the blades
+        EXPECT_GE(std::min(at.x, visible.width - at.x), rim) << at.x;
+        EXPECT_GE(std::min(at.y, visible.height - at.y), rim) << at.y;
+        EXPECT_EQ(at.x > visible.width / 2, shape.upperRight);
+        EXPECT_EQ(shown->getVent()->isVisible(), !shape.upperRight)
+            << "a vent of its own only away from the wall's";
+        // The board and its title plate, from the centre of the screen.
+        for (const platform::Rect& part :
+             {platform::Rect(-280, -140, 560, 340), platform::Rect(-190, 172, 380, 56)}) {
+            const float cx = visible.width / 2, cy = visible.height / 2;
+            const float nearX = std::clamp(at.x, cx + part.getMinX(), cx + part.getMaxX());
+            const float nearY = std::clamp(at.y, cy + part.getMinY(), cy + part.getMaxY());
+            EXPECT_GT(std::hypot(at.x - nearX, at.y - nearY), rim) << "the fan overlaps the board";
+        }
+        GameScene::resetGameScene();
+    }
 }
 
 // A second press in the same frame, or a tap during the fade that follows, does nothing more.

@@ -1,6 +1,7 @@
 // The world carousel: which worlds open, paging, and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,39 @@ protected:
 
     size_t changeWorldSounds() const { return effects(Effect::FXChangeWorld); }
 };
+
+// --- the frame ------------------------------------------------------------------------------------
+
+// The arrows sit in the bulkhead's sockets, and the sockets show whole: at 16:9 where they always
+// were, on a narrower screen drawn in with the bulkhead. Leaves build/worlds_<w>x<h>.png for a look.
+TEST_F(WorldSelectionTest, TheArrowsAndTheirSocketsShowWholeAtEveryShape) {
+    struct Shape {
+        float w, h;
+    };
+    for (const Shape shape : {Shape{960, 540}, Shape{640, 480}, Shape{1440, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        restart(shape.w, shape.h);
+        SelectWorldScene* scene = openWorlds(1);
+        ASSERT_NE(scene, nullptr);
+        screenshot("worlds");
+        const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
+        platform::MenuItem* left = scene->getLeftArrow();
+        platform::MenuItem* right = scene->getRightArrow();
+        ASSERT_TRUE(left->isVisible() && right->isVisible());
+        ASSERT_NO_FATAL_FAILURE(expectOnScreen({left, right, scene->getPageMark()}, "worlds"));
+        for (platform::MenuItem* arrow : {left, right}) {
+            const platform::Vec2 at = onScreen(arrow);
+            EXPECT_GE(std::min(at.x, visible.width - at.x), 52 * arrow->getScale()) << "its socket is cut";
+        }
+        EXPECT_FLOAT_EQ(onScreen(left).x + onScreen(right).x, visible.width) << "one each side of the centre";
+        if (visible.width > 800) {
+            const float offset = KORVELAB3::GameMath::getScreenOffSet();
+            EXPECT_EQ(onScreen(left), platform::Vec2(offset + 31, 250));
+            EXPECT_EQ(onScreen(right), platform::Vec2(offset + 609, 250));
+            EXPECT_FLOAT_EQ(left->getScale(), 1);
+        }
+    }
+}
 
 // --- which worlds are open -----------------------------------------------------------------------
 

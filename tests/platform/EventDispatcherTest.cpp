@@ -462,6 +462,29 @@ TEST_F(EventDispatcherTest, KeysFollowPriorityAndStopPropagation) {
     EXPECT_EQ(log, (Log{"stopper"}));
 }
 
+// The wheel and the keys share one list: each dispatch reaches only its own kind, and the wheel
+// keeps the keys' rules (a paused node hears nothing).
+TEST_F(EventDispatcherTest, WheelReachesOnlyWheelListeners) {
+    Node* node = addNode(scene);
+    Node* paused = addNode(scene);
+    frame();
+    auto wheel = [this](const std::string& name) {
+        auto* listener = platform::EventListenerMouseWheel::create();
+        listener->onWheel = [this, name](int notches, Event*) {
+            log.push_back(name + ":wheel" + std::to_string(notches));
+        };
+        return listener;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(wheel("w"), node);
+    dispatcher().addEventListenerWithSceneGraphPriority(wheel("p"), paused);
+    dispatcher().addEventListenerWithFixedPriority(keyRecorder("k"), 1);
+    dispatcher().pauseEventListenersForTarget(paused);
+    dispatcher().dispatchWheel(-2);
+    dispatcher().dispatchWheel(0);
+    dispatcher().dispatchKey(KeyCode::RESTART, true);
+    EXPECT_EQ(log, (Log{"w:wheel-2", "k:pressed8"}));
+}
+
 TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothing) {
     dispatcher().addEventListenerWithFixedPriority(recorder("a", true), 1);
     dispatcher().addEventListenerWithFixedPriority(keyRecorder("k"), 1);

@@ -23,6 +23,10 @@ TEST(InputScript, ReadsEveryKindOfEventWithHeaderAndComments) {
         "\n"
         "9 key back\n"
         "9 key backspace\n"
+        "9 key restart\n"
+        "9 key autoreel\n"
+        "9 wheel 3\n"
+        "9 wheel -1\n"
         "10 app background\n"
         "70 app foreground\n"
         "71 window 1920x1080\n";
@@ -32,17 +36,22 @@ TEST(InputScript, ReadsEveryKindOfEventWithHeaderAndComments) {
     EXPECT_EQ(script.seed, 42u);
     ASSERT_TRUE(script.window.has_value());
     EXPECT_EQ(script.window->first, 640);
-    ASSERT_EQ(script.events.size(), 8u);
+    ASSERT_EQ(script.events.size(), 12u);
     EXPECT_EQ(script.events[0].kind, Kind::TOUCH_DOWN);
     EXPECT_EQ(script.events[0].frame, 3u);
     EXPECT_FLOAT_EQ(script.events[0].position.x, 10.5f);
     EXPECT_EQ(script.events[3].key, platform::KeyCode::BACK);
     EXPECT_EQ(script.events[4].key, platform::KeyCode::BACKSPACE);
-    EXPECT_EQ(script.events[5].kind, Kind::BACKGROUND);
-    EXPECT_EQ(script.events[6].kind, Kind::FOREGROUND);
-    EXPECT_EQ(script.events[7].kind, Kind::WINDOW);
-    EXPECT_EQ(script.events[7].width, 1920);
-    EXPECT_EQ(script.events[7].height, 1080);
+    EXPECT_EQ(script.events[5].key, platform::KeyCode::RESTART);
+    EXPECT_EQ(script.events[6].key, platform::KeyCode::AUTO_REEL);
+    EXPECT_EQ(script.events[7].kind, Kind::WHEEL);
+    EXPECT_EQ(script.events[7].notches, 3);
+    EXPECT_EQ(script.events[8].notches, -1);
+    EXPECT_EQ(script.events[9].kind, Kind::BACKGROUND);
+    EXPECT_EQ(script.events[10].kind, Kind::FOREGROUND);
+    EXPECT_EQ(script.events[11].kind, Kind::WINDOW);
+    EXPECT_EQ(script.events[11].width, 1920);
+    EXPECT_EQ(script.events[11].height, 1080);
 }
 
 TEST(InputScript, BadLinesNameTheFileAndLine) {
@@ -55,7 +64,18 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
         {"1 tap 1 2\n", "s.txt:1: unknown event 'tap'"},
         {"1 down 1\n", "s.txt:1: expected 'down X Y'"},
         {"1 move a b\n", "s.txt:1: expected 'move X Y'"},
-        {"1 key home\n", "s.txt:1: expected 'key back' or 'key backspace'"},
+        {"1 key home\n", "s.txt:1: expected 'key back|backspace|restart|autoreel'"},
+        {"1 key restart now\n", "s.txt:1: expected 'key back|backspace|restart|autoreel'"},
+        {"1 key\n", "s.txt:1: expected 'key back|backspace|restart|autoreel'"},
+        {"1 wheel\n", "s.txt:1: expected 'wheel N'"},
+        {"1 wheel 2 3\n", "s.txt:1: expected 'wheel N'"},
+        {"1 wheel up\n", "s.txt:1: expected 'wheel N'"},
+        {"1 wheel 1.5\n", "s.txt:1: expected 'wheel N'"},
+        {"1 wheel -\n", "s.txt:1: expected 'wheel N'"},
+        {"1 wheel 0\n", "s.txt:1: wheel 0 is out of range (1 to 100 notches either way)"},
+        {"1 wheel -101\n", "s.txt:1: wheel -101 is out of range (1 to 100 notches either way)"},
+        {"1 wheel 99999999999999999999\n",
+         "s.txt:1: wheel 99999999999999999999 is out of range (1 to 100 notches either way)"},
         {"1 app sleep\n", "s.txt:1: expected 'app background' or 'app foreground'"},
         {"5 up 1 1\n2 down 1 1\n", "s.txt:2: frames must not go backwards"},
         {"window 640\n", "s.txt:1: expected 'window WxH'"},
@@ -126,6 +146,10 @@ TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
         {13, Kind::TOUCH_MOVE, {1.0f / 3, 479.99f}, platform::KeyCode::NONE},
         {13, Kind::TOUCH_UP, {-5, 2}, platform::KeyCode::NONE},
         {20, Kind::KEY, {}, platform::KeyCode::BACK},
+        {21, Kind::KEY, {}, platform::KeyCode::RESTART},
+        {21, Kind::KEY, {}, platform::KeyCode::AUTO_REEL},
+        {22, Kind::WHEEL, {}, platform::KeyCode::NONE, 0, 0, -100},
+        {22, Kind::WHEEL, {}, platform::KeyCode::NONE, 0, 0, 7},
         {30, Kind::BACKGROUND, {}, platform::KeyCode::NONE},
         {31, Kind::WINDOW, {}, platform::KeyCode::NONE, 800, 600},
     };
@@ -148,6 +172,7 @@ TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
         EXPECT_EQ(script.events[i].key, events[i].key);
         EXPECT_EQ(script.events[i].width, events[i].width);
         EXPECT_EQ(script.events[i].height, events[i].height);
+        EXPECT_EQ(script.events[i].notches, events[i].notches);
     }
     std::filesystem::remove(path);
 }

@@ -248,6 +248,22 @@ bool toEvent(const SDL_Event& e, PixelScale scale, InputEvent& out) {
                 return true;
             }
             return false;
+        case SDL_KEYDOWN:
+            // At the press, so that a restart or the reeling switch answers at once; a held key
+            // does not repeat it.
+            if (e.key.repeat || (e.key.keysym.sym != SDLK_r && e.key.keysym.sym != SDLK_SPACE)) return false;
+            out.kind = InputEvent::Kind::KEY;
+            out.key = e.key.keysym.sym == SDLK_r ? KeyCode::RESTART : KeyCode::AUTO_REEL;
+            return true;
+        case SDL_MOUSEWHEEL: {
+            // Sideways scrolling has no vertical notches; a flipped wheel counts the usual way.
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (notches == 0) return false;
+            notches = std::clamp(notches, -InputEvent::MAX_WHEEL_NOTCHES, InputEvent::MAX_WHEEL_NOTCHES);
+            out.kind = InputEvent::Kind::WHEEL;
+            out.notches = notches;
+            return true;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 out.kind = InputEvent::Kind::BACKGROUND;
