@@ -341,35 +341,34 @@ void EventDispatcher::cancelAllTouches() {
         cancelTouch(id);
 }
 
-void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    if (!_enabled) return;
+void EventDispatcher::dispatchInOrder(const std::function<void(EventListener*, Event&)>& deliver) {
     DispatchScope scope(*this);
     std::vector<Candidate> candidates;
     collectInPriorityOrder(false, candidates);
     Event event;
     for (const Candidate& candidate : candidates) {
         if (!stillListed(candidate) || !accepts(candidate.listener)) continue;
-        auto* listener = dynamic_cast<EventListenerKeyboard*>(candidate.listener.get());
-        if (!listener) continue;
-        const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
-        if (handler) handler(key, &event);
+        deliver(candidate.listener.get(), event);
         if (event.isStopped()) break;
     }
 }
 
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (!_enabled) return;
+    dispatchInOrder([&](EventListener* listener, Event& event) {
+        auto* keyboard = dynamic_cast<EventListenerKeyboard*>(listener);
+        if (!keyboard) return;
+        const auto& handler = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+        if (handler) handler(key, &event);
+    });
+}
+
 void EventDispatcher::dispatchWheel(int notches) {
     if (!_enabled || notches == 0) return;
-    DispatchScope scope(*this);
-    std::vector<Candidate> candidates;
-    collectInPriorityOrder(false, candidates);
-    Event event;
-    for (const Candidate& candidate : candidates) {
-        if (!stillListed(candidate) || !accepts(candidate.listener)) continue;
-        auto* listener = dynamic_cast<EventListenerMouseWheel*>(candidate.listener.get());
-        if (!listener || !listener->onWheel) continue;
-        listener->onWheel(notches, &event);
-        if (event.isStopped()) break;
-    }
+    dispatchInOrder([&](EventListener* listener, Event& event) {
+        auto* wheel = dynamic_cast<EventListenerMouseWheel*>(listener);
+        if (wheel && wheel->onWheel) wheel->onWheel(notches, &event);
+    });
 }
 
 }  // namespace platform

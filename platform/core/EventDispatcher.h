@@ -127,6 +127,8 @@ private:
     // True while `candidate` may still be called in the dispatch that listed it.
     bool stillListed(const Candidate& candidate) const;
     void collectInPriorityOrder(bool touch, std::vector<Candidate>& out) const;
+    // Each key and wheel listener that accepts, in priority order, until one stops the event.
+    void dispatchInOrder(const std::function<void(EventListener*, Event&)>& deliver);
     void setPaused(Node* node, bool recursive, bool paused);
     void cancelTouch(int touchId);
 
