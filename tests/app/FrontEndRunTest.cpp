@@ -81,12 +81,12 @@ TEST_F(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
         zvtest::runProgram(headless() + " --seed 3 --frames " + std::to_string(kLaunchToLevel1Frames) +
                            " --input " + kLaunchToLevel1)
             .outcome;
-    EXPECT_EQ(field(outcome, "scene"), "\"GameScene\"") << outcome;
-    EXPECT_EQ(field(outcome, "status"), "\"STATUS_LEVEL_COMPLETE\"") << outcome;
-    EXPECT_EQ(field(outcome, "level"), "1");
-    EXPECT_EQ(field(outcome, "saved_results"), "1");
-    EXPECT_EQ(field(outcome, "astronauts_left"), "0");
-    EXPECT_EQ(field(outcome, "missing_pictures"), "0");
+    EXPECT_TRUE(zvtest::outcomeHas(outcome, {{"scene", "GameScene"},
+                                             {"status", "STATUS_LEVEL_COMPLETE"},
+                                             {"level", "1"},
+                                             {"saved_results", "1"},
+                                             {"astronauts_left", "0"},
+                                             {"missing_pictures", "0"}}));
 
     tinyxml2::XMLDocument save;
     ASSERT_EQ(save.LoadFile((dir / "save" / "save.xml").string().c_str()), tinyxml2::XML_SUCCESS);

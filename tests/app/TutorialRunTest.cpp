@@ -23,49 +23,48 @@ protected:
 // button leads back to the title menu.
 TEST_F(TutorialRunTest, TheGuidedRescueEndsAtTheTitleMenu) {
     const std::string atEndBoard = runUntil("tutorial_rescue.txt", 590);
-    EXPECT_EQ(field(atEndBoard, "scene"), "\"GameScene\"") << atEndBoard;
-    EXPECT_EQ(field(atEndBoard, "status"), "\"STATUS_PAUSED\"") << atEndBoard;
-    EXPECT_EQ(field(atEndBoard, "level"), "0");
-    EXPECT_EQ(field(atEndBoard, "astronauts_left"), "0");
-    EXPECT_EQ(field(atEndBoard, "astronauts_saved"), "1");
-    EXPECT_EQ(field(atEndBoard, "hook_docked"), "true");
     // The tutorial is not a level of the catalogue: nothing is saved.
-    EXPECT_EQ(field(atEndBoard, "saved_results"), "0");
+    EXPECT_TRUE(zvtest::outcomeHas(atEndBoard, {{"scene", "GameScene"},
+                                                {"status", "STATUS_PAUSED"},
+                                                {"level", "0"},
+                                                {"astronauts_left", "0"},
+                                                {"astronauts_saved", "1"},
+                                                {"hook_docked", "true"},
+                                                {"saved_results", "0"}}));
 
     const std::string after = runUntil("tutorial_rescue.txt", 900);
-    EXPECT_EQ(field(after, "scene"), "\"MenuScene\"") << after;
-    EXPECT_EQ(field(after, "missing_pictures"), "0");
+    EXPECT_TRUE(zvtest::outcomeHas(after, {{"scene", "MenuScene"}, {"missing_pictures", "0"}}));
 }
 
 // Left alone, the astronaut runs out of air: the game-over board holds the game, and its next
 // button starts the tutorial again on a fresh map.
 TEST_F(TutorialRunTest, ALostAstronautShowsTheGameOverBoardAndRestartsTheTutorial) {
     const std::string atBoard = runUntil("tutorial_game_over.txt", 5910);
-    EXPECT_EQ(field(atBoard, "scene"), "\"GameScene\"") << atBoard;
-    EXPECT_EQ(field(atBoard, "status"), "\"STATUS_PAUSED\"") << atBoard;
-    EXPECT_EQ(field(atBoard, "astronauts_left"), "1");
-    EXPECT_EQ(field(atBoard, "astronauts_saved"), "0");
+    EXPECT_TRUE(zvtest::outcomeHas(atBoard, {{"scene", "GameScene"},
+                                             {"status", "STATUS_PAUSED"},
+                                             {"astronauts_left", "1"},
+                                             {"astronauts_saved", "0"}}));
     EXPECT_GE(number(atBoard, "steps"), 90 * 60) << "ninety seconds of air were played out";
 
     const std::string restarted = runUntil("tutorial_game_over.txt", 6000);
-    EXPECT_EQ(field(restarted, "scene"), "\"GameScene\"") << restarted;
-    EXPECT_EQ(field(restarted, "status"), "\"STATUS_PLAYING\"") << restarted;
+    EXPECT_TRUE(zvtest::outcomeHas(restarted, {{"scene", "GameScene"},
+                                               {"status", "STATUS_PLAYING"},
+                                               {"astronauts_left", "1"},
+                                               {"hook_docked", "true"},
+                                               {"missing_pictures", "0"}}));
     EXPECT_LT(number(restarted, "steps"), 120) << "a new run, before its first boards";
-    EXPECT_EQ(field(restarted, "astronauts_left"), "1");
-    EXPECT_EQ(field(restarted, "hook_docked"), "true");
-    EXPECT_EQ(field(restarted, "missing_pictures"), "0");
 }
 
 // --tutorial opens it straight away: playing at once, its first boards two seconds in.
 TEST_F(TutorialRunTest, TheTutorialOptionOpensTheTutorialDirectly) {
     const std::string playing = run("--tutorial --frames 60");
-    EXPECT_EQ(field(playing, "scene"), "\"GameScene\"") << playing;
-    EXPECT_EQ(field(playing, "status"), "\"STATUS_PLAYING\"") << "no start prompt in the tutorial";
-    EXPECT_EQ(field(playing, "level"), "0");
-    EXPECT_EQ(field(playing, "missing_pictures"), "0");
+    // No start prompt in the tutorial.
+    EXPECT_TRUE(zvtest::outcomeHas(
+        playing,
+        {{"scene", "GameScene"}, {"status", "STATUS_PLAYING"}, {"level", "0"}, {"missing_pictures", "0"}}));
 
     const std::string boards = run("--tutorial --frames 200");
-    EXPECT_EQ(field(boards, "status"), "\"STATUS_PAUSED\"") << boards;
+    EXPECT_TRUE(zvtest::outcomeHas(boards, {{"status", "STATUS_PAUSED"}}));
     EXPECT_EQ(number(boards, "steps"), number(run("--tutorial --frames 300"), "steps"))
         << "held by the boards";
 

@@ -297,6 +297,22 @@ TEST_F(PhElementTest, MarkedFixtureQueriesAskThisElementsSide) {
     EXPECT_EQ(part->getCollidePhElement(Type::HOOK, &tip2), nullptr) << "the part's fixture is unmarked";
 }
 
+TEST_F(PhElementTest, MarkedFixtureQueriesFindTheAskerOnEitherSide) {
+    // The asker's marked box is the contact's first fixture, the circle of the wanted type the second.
+    int tip = 3, other = 4;
+    TypedElement* hook = box(Type::HOOK, {0, 0}, &tip);
+    TypedElement* part = circle(Type::ASTRONAUT_PART, {0.6f, 0});
+    world->update();
+    b2Contact* touching = hook->getContactByType(Type::ASTRONAUT_PART);
+    ASSERT_NE(touching, nullptr);
+    ASSERT_EQ(PhElement::elementOf(touching->GetFixtureA()), hook);
+    EXPECT_EQ(hook->getContactByType(Type::ASTRONAUT_PART, &tip), touching);
+    EXPECT_EQ(hook->getContactByType(Type::ASTRONAUT_PART, &other), nullptr);
+    EXPECT_EQ(hook->getCollidePhElement(Type::ASTRONAUT_PART, &tip), hook);
+    EXPECT_EQ(hook->getCollidePhElement(Type::ASTRONAUT_PART, &other), nullptr);
+    EXPECT_EQ(part->getCollidePhElement(Type::HOOK, &tip), nullptr) << "the part's fixture is unmarked";
+}
+
 TEST_F(PhElementTest, RopeJointIsASlackDistanceJointUpToItsLength) {
     TypedElement* a = circle(Type::ROPE_PART, {0, 0});
     TypedElement* b = circle(Type::ROPE_PART, {0.2f, 0});

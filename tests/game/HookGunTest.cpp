@@ -201,6 +201,24 @@ TEST_F(HookGunTest, WithTwoSegmentsLeftAFarGunEndIsOnlyPulled) {
     EXPECT_EQ(effects("FXRetractedRope"), 0u);
 }
 
+TEST_F(HookGunTest, RubbingWhileDockedReelsNothing) {
+    play(MapSpec());
+    ASSERT_TRUE(gun()->wasRetract());
+    b2WeldJoint* weld = gun()->getDockWeld();
+    ASSERT_NE(weld, nullptr);
+    // Several metres of rubbing, away from the ship and the buttons.
+    platform::EventDispatcher& input = platform::Director::getInstance()->getEventDispatcher();
+    input.dispatchTouch(platform::TouchPhase::BEGAN, 1, {100, 300});
+    for (int i = 0; i < 6; ++i)
+        input.dispatchTouch(platform::TouchPhase::MOVED, 1, {100, i % 2 ? 300.0f : 400.0f});
+    input.dispatchTouch(platform::TouchPhase::ENDED, 1, {100, 300});
+    frames(1);
+    EXPECT_TRUE(gun()->wasRetract());
+    EXPECT_EQ(gun()->getSegmentCount(), 1);
+    EXPECT_EQ(gun()->getDockWeld(), weld);
+    EXPECT_EQ(effects("FXRetractedRope"), 0u) << "no reel-in step ran";
+}
+
 TEST_F(HookGunTest, TheHookDocksOnTheCallAfterOneSegmentIsLeftWithItsSound) {
     play(MapSpec());
     gun()->minForce();

@@ -84,6 +84,7 @@ TEST_F(HookTest, BothTipsOnOnePartMakeTheGripRigid) {
         EXPECT_TRUE(tip->getPin()->IsLimitEnabled());
         EXPECT_EQ(tip->getPin()->GetLowerLimit(), tip->getPin()->GetUpperLimit());
     }
+    EXPECT_FALSE(unlocked(KORVELAB3::Acvt::DOUBLE_CATCH)) << "one part is no double catch";
 }
 
 TEST_F(HookTest, AGrippedAstronautReeledToTheShipIsSavedFadesAndLeaves) {

@@ -110,6 +110,33 @@ TEST_F(PackageTransitionTest, EnoughPointsLeadThroughTheFlightToTheNextWorldsFir
     EXPECT_TRUE(loader->getPlayButton()->isEnabled()) << "the Moon's package loads as usual";
 }
 
+TEST_F(PackageTransitionTest, ExactlyThePointsTheNextWorldAsksForAreEnough) {
+    // The Moon asks for 20: 4 full and 8 low batteries make 20, one full one middle less 19.
+    std::vector<int> twenty(4, FULL);
+    twenty.resize(12, LOW);
+    std::vector<int> nineteen = twenty;
+    nineteen[0] = MIDDLE;
+    const struct {
+        const std::vector<int>& grades;
+        bool onwards;
+    } cases[] = {{twenty, true}, {nineteen, false}};
+    KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow("nextPackageScene");
+    WorldDataManager* worlds = WorldDataManager::getManager();
+    ASSERT_EQ(worlds->getWorldByIndex(1)->getBatteryPoints(), 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onwards ? "20 points" : "19 points");
+        writeSave(c.grades, 10);
+        audio->clearCalls();
+        NextPackageScene* summary =
+            NextPackageScene::scene(worlds->getWorldByIndex(0), worlds->getWorldByIndex(1));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->getBackgroundName(),
+                  c.onwards ? "world_complete_background.png" : "world_incomplete_background.png");
+        EXPECT_EQ(plays(Music::MOVE_ON), c.onwards ? 1u : 0u);
+        EXPECT_EQ(plays(Music::BUMMER_FANFARRE), c.onwards ? 0u : 1u);
+    }
+}
+
 TEST_F(PackageTransitionTest, SummaryProgressIsTruncatedTowardTheNextWorld) {
     struct Case {
         std::vector<int> grades;

@@ -71,6 +71,11 @@ TEST_F(PlatformBridgeTest, AchievementsReachTheBridgeOnceInstalled) {
     EXPECT_EQ(seen, (std::vector<std::string>{"unlockAchievement (Ljava/lang/String;)V",
                                               "incrementAchievement (Ljava/lang/String;)V",
                                               "incrementAchievement (Ljava/lang/String;)V"}));
+    // Each with the code the games service knows the achievement by.
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"achievement_start_game"});
+    EXPECT_EQ(calls[1].arguments, std::vector<std::string>{"achievement_shots_1"});
+    EXPECT_EQ(calls[2].arguments, std::vector<std::string>{"achievement_shots_1"});
 }
 
 TEST_F(PlatformBridgeTest, SignInCallbacksKeepTheStateForTheMenu) {

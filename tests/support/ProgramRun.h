@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace zvtest {
 
@@ -62,6 +65,36 @@ inline std::string outcomeField(const std::string& outcome, const std::string& n
     std::smatch match;
     const std::regex pattern("\"" + name + "\":(\"[^\"]*\"|[^,}]*)");
     return std::regex_search(outcome, match, pattern) ? match[1].str() : std::string("absent");
+}
+
+// The outcome line's fields by name, strings without their quotes ("" for an empty string); a field
+// the line does not hold is not in the map.
+inline std::map<std::string, std::string> outcomeFields(const std::string& outcome) {
+    std::map<std::string, std::string> fields;
+    const std::regex pattern("\"([A-Za-z0-9_]+)\":(\"[^\"]*\"|[^,}]*)");
+    for (std::sregex_iterator it(outcome.begin(), outcome.end(), pattern), end; it != end; ++it) {
+        std::string value = (*it)[2].str();
+        if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+        fields.emplace((*it)[1].str(), value);
+    }
+    return fields;
+}
+
+// Whether the outcome line holds each field with its value (strings written without quotes); a
+// failure names every field that differs and shows the line.
+inline ::testing::AssertionResult outcomeHas(
+    const std::string& outcome, std::initializer_list<std::pair<const char*, std::string>> expected) {
+    const std::map<std::string, std::string> fields = outcomeFields(outcome);
+    std::string wrong;
+    for (const auto& [name, value] : expected) {
+        const auto it = fields.find(name);
+        if (it == fields.end())
+            wrong += std::string("\n  ") + name + ": absent, expected " + value;
+        else if (it->second != value)
+            wrong += std::string("\n  ") + name + ": " + it->second + ", expected " + value;
+    }
+    if (wrong.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the outcome line differs:" << wrong << "\nline: " << outcome;
 }
 
 // The last line of the output that is a JSON object, or "" when the run printed none.
