@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/GameStage.h"
+#include "bench/SilentDevice.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhParticleManager.h"
 #include "framework/physics/PhWorld.h"
@@ -36,22 +37,7 @@ using namespace ZENTOVALE;
 constexpr int kAstronauts = 10;
 constexpr int kOxygenSeconds = 100000;  // no one runs short however long the run
 
-// Takes every batch and only counts it, so the figure is the game's and the renderer's own work.
-class SilentDevice : public platform::RenderDevice {
-public:
-    void beginFrame(platform::Color4B) override {}
-    void endFrame() override {}
-    void drawTriangles(const platform::Texture2D*, platform::BlendFunc, const platform::Vertex*, size_t,
-                       const uint16_t*, size_t indexCount) override {
-        ++batches;
-        triangles += indexCount / 3;
-    }
-    void beginStencil(float, bool) override {}
-    void beginClippedContent() override {}
-    void endClip() override {}
-    long long batches = 0;
-    long long triangles = 0;
-};
+using zvbench::SilentDevice;
 
 // The ship low in the middle of a 640 x 480 map, the astronauts in two columns either side of the
 // line the hook is fired along, at rest.

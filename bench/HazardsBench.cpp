@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/GameStage.h"
+#include "bench/SilentDevice.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
 #include "game/GameFiles.h"
@@ -76,20 +77,7 @@ constexpr int kAliens = 4;
 constexpr int kOxygenSeconds = 100000;  // no one runs short however long the run
 constexpr float kMapHeight = 480;
 
-// Takes every batch and only counts it, as a device that draws nothing.
-class SilentDevice : public platform::RenderDevice {
-public:
-    void beginFrame(platform::Color4B) override {}
-    void endFrame() override {}
-    void drawTriangles(const platform::Texture2D*, platform::BlendFunc, const platform::Vertex*, size_t,
-                       const uint16_t*, size_t) override {
-        ++batches;
-    }
-    void beginStencil(float, bool) override {}
-    void beginClippedContent() override {}
-    void endClip() override {}
-    long long batches = 0;
-};
+using zvbench::SilentDevice;
 
 std::string property(const char* name, const char* type, const std::string& value) {
     std::string xml = std::string("    <property name=\"") + name + "\"";

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bench/SilentDevice.h"
 #include "framework/physics/GameMath.h"
 #include "framework/services/ResourceManager.h"
 #include "game/GameFiles.h"
@@ -46,20 +47,7 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Takes the batches and draws nothing: what is measured is the walk and the submission.
-class CountingDevice : public platform::RenderDevice {
-public:
-    void beginFrame(platform::Color4B) override {}
-    void endFrame() override {}
-    void drawTriangles(const platform::Texture2D*, platform::BlendFunc, const platform::Vertex*, size_t,
-                       const uint16_t*, size_t) override {
-        ++batches;
-    }
-    void beginStencil(float, bool) override {}
-    void beginClippedContent() override {}
-    void endClip() override {}
-    long long batches = 0;
-};
+using zvbench::SilentDevice;
 
 struct Row {
     int level = 0;
@@ -154,7 +142,7 @@ void measure(Row& row, const std::string& dataDir, const std::string& save, int 
         return;
     }
     platform::Director* director = platform::Director::getInstance();
-    CountingDevice device;
+    SilentDevice device;
     const long long frames =
         std::max(framesLine(solution), static_cast<long long>(script.events.back().frame));
     size_t next = 0;

@@ -25,12 +25,41 @@
 #include "platform/backend/sdl/SdlImageCodec.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"
+#include "platform/core/Transition.h"
 #include "platform/render/SpriteFrameCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
 #include "support/ProgramRun.h"
 
 namespace zvtest {
+
+// The scene on show: a transition stands for the scene it brings in.
+inline platform::Scene* shownScene() {
+    platform::Scene* scene = platform::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<platform::TransitionScene*>(scene)) {
+        if (transition->getInScene()) return transition->getInScene();
+    }
+    return scene;
+}
+
+// Its class; a plain scene built around a layer of its own (credits, ending) goes by that layer.
+inline std::string nameOf(platform::Scene* scene) {
+    if (!scene) return "";
+    const std::string name = scene->getClassName();
+    if (name != "Scene") return name;
+    for (platform::Node* child : scene->getChildren()) {
+        if (dynamic_cast<platform::Layer*>(child) && child->getClassName() != "Layer")
+            return child->getClassName();
+    }
+    return name;
+}
+
+inline bool inTransition() {
+    return dynamic_cast<platform::TransitionScene*>(platform::Director::getInstance()->getRunningScene()) !=
+               nullptr ||
+           platform::Director::getInstance()->getNextScene() != nullptr;
+}
 
 struct LaunchOptions {
     float width = 960;

@@ -45,30 +45,9 @@ constexpr long long kLaunchToLevel1Frames = 1380;
 
 using zvtest::writeSave;
 
-// The scene on show: a transition stands for the scene it brings in.
-Scene* shownScene() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-        if (transition->getInScene()) return transition->getInScene();
-    }
-    return scene;
-}
-
-// Its class; a plain scene built around a layer of its own (credits, ending) goes by that layer.
-std::string nameOf(Scene* scene) {
-    if (!scene) return "";
-    const std::string name = scene->getClassName();
-    if (name != "Scene") return name;
-    for (Node* child : scene->getChildren()) {
-        if (dynamic_cast<Layer*>(child) && child->getClassName() != "Layer") return child->getClassName();
-    }
-    return name;
-}
-
-bool inTransition() {
-    return dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr ||
-           Director::getInstance()->getNextScene() != nullptr;
-}
+using zvtest::inTransition;
+using zvtest::nameOf;
+using zvtest::shownScene;
 
 // --- the real program --------------------------------------------------------------------------------
 

@@ -47,29 +47,9 @@ using ZENTOVALE::GameStatus;
 // Generous for the front end between two levels (fades, loads, the panel sliding in, the flight).
 constexpr long long kFramesBetweenLevels = 3000;
 
-Scene* shownScene() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-        if (transition->getInScene()) return transition->getInScene();
-    }
-    return scene;
-}
-
-// A plain scene built around a layer of its own (the ending) goes by that layer.
-std::string nameOf(Scene* scene) {
-    if (!scene) return "";
-    const std::string name = scene->getClassName();
-    if (name != "Scene") return name;
-    for (Node* child : scene->getChildren()) {
-        if (dynamic_cast<Layer*>(child) && child->getClassName() != "Layer") return child->getClassName();
-    }
-    return name;
-}
-
-bool inTransition() {
-    return dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr ||
-           Director::getInstance()->getNextScene() != nullptr;
-}
+using zvtest::inTransition;
+using zvtest::nameOf;
+using zvtest::shownScene;
 
 template <class T>
 T* shown() {
