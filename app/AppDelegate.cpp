@@ -7,11 +7,11 @@
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/bridge/PlatformBridge.h"
-#include "game/play/GameScene.h"
+#include "game/layout/Relayout.h"
 #include "game/progress/GameData.h"
 #include "game/progress/Settings.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/MenuLayer.h"
-#include "game/scenes/Relayout.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
@@ -65,7 +65,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     std::string error;
     if (_firstLevel > 0) {
         first = levelScene(_firstLevel, error);
-    } else if (_firstScene.scene != FrontScene::NONE) {
+    } else if (_firstScene.scene) {
         first = frontScene(_firstScene, error);
     } else if (!_firstMap.empty()) {
         first = mapScene(_firstMap, error);

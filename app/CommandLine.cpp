@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/GameFiles.h"
+#include "game/scenes/SceneTable.h"
 
 namespace ZENTOVALE {
 
@@ -20,39 +21,15 @@ bool parseWhole(const std::string& text, long long min, long long max, long long
     return true;
 }
 
-enum class Arg { NONE, WORLD, LEVEL };
-
-struct SceneName {
-    const char* name;
-    FrontScene scene;
-    Arg arg;
-    int minArgs, maxArgs;
-    const char* form;  // as the usage error shows it
-};
-
-const SceneName kScenes[] = {
-    {"story", FrontScene::STORY, Arg::NONE, 0, 0, "story"},
-    {"menu", FrontScene::MENU, Arg::NONE, 0, 0, "menu"},
-    {"worlds", FrontScene::WORLDS, Arg::WORLD, 0, 1, "worlds[:WORLD]"},
-    {"levels", FrontScene::LEVELS, Arg::WORLD, 1, 1, "levels:WORLD"},
-    {"loader", FrontScene::LOADER, Arg::LEVEL, 1, 1, "loader:LEVEL"},
-    {"summary", FrontScene::SUMMARY, Arg::WORLD, 1, 2, "summary:FROM[:TO]"},
-    {"flight", FrontScene::FLIGHT, Arg::WORLD, 2, 2, "flight:FROM:TO"},
-    {"settings", FrontScene::SETTINGS, Arg::NONE, 0, 0, "settings"},
-    {"credits", FrontScene::CREDITS, Arg::NONE, 0, 0, "credits"},
-    {"ending", FrontScene::ENDING, Arg::NONE, 0, 0, "ending"},
-    {"loading", FrontScene::LOADING, Arg::NONE, 0, 0, "loading"},
-    {"gameover", FrontScene::GAME_OVER, Arg::LEVEL, 0, 1, "gameover[:LEVEL]"},
-};
-
 std::string sceneForms() {
     std::string forms;
-    for (const SceneName& s : kScenes)
-        forms += std::string(forms.empty() ? "" : ", ") + s.form;
+    for (const SceneRow& row : sceneTable()) {
+        if (row.name) forms += std::string(forms.empty() ? "" : ", ") + row.form;
+    }
     return forms;
 }
 
-// "levels:2" -> LEVELS {2}; false with the reason in `error`.
+// "levels:2" -> SELECT_LEVEL_SCENE {2}; false with the reason in `error`.
 bool parseScene(const std::string& text, SceneChoice& out, std::string& error) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -60,10 +37,7 @@ bool parseScene(const std::string& text, SceneChoice& out, std::string& error) {
         parts.push_back(text.substr(start, colon - start));
     parts.push_back(text.substr(start));
 
-    const SceneName* named = nullptr;
-    for (const SceneName& s : kScenes) {
-        if (parts[0] == s.name) named = &s;
-    }
+    const SceneRow* named = sceneRowNamed(parts[0]);
     if (!named) {
         error = "--scene: unknown scene '" + parts[0] + "' (one of " + sceneForms() + ")";
         return false;
@@ -76,9 +50,9 @@ bool parseScene(const std::string& text, SceneChoice& out, std::string& error) {
                 ", not '" + text + "'";
         return false;
     }
-    SceneChoice choice{named->scene, {}};
+    SceneChoice choice{named->id, {}};
     for (int i = 1; i <= count; ++i) {
-        const bool world = named->arg == Arg::WORLD;
+        const bool world = named->argKind == SceneArgKind::WORLD;
         const long long max = (world ? files::WORLD_COUNT : files::LEVEL_COUNT) - 1;
         long long n = 0;
         if (!parseWhole(parts[i], 0, max, n)) {
@@ -92,44 +66,67 @@ bool parseScene(const std::string& text, SceneChoice& out, std::string& error) {
     return true;
 }
 
+const char* const kUsageHead =
+    "usage: zentovale [options]\n"
+    "  --headless            no window and no audio; fixed 1/60-s frames as fast as possible\n"
+    "  --frames N            quit after N frames (headless default: 600)\n"
+    "  --screenshot FILE     write the last frame as a PNG\n"
+    "  --window WxH          window (or headless view) size in pixels; default 960x540\n"
+    "  --renderer NAME       what draws the window: gpu (the default, software when the\n"
+    "                          machine has no usable GL) or software\n"
+    "  --data DIR            the game's data folder (default: the installed data/)\n"
+    "  --save-dir DIR        where progress is saved (default: $XDG_DATA_HOME/zentovale/)\n"
+    "  --seed N              fix the random seed, so that a replay is exact\n"
+    "  --input FILE          replay touches, keys, wheel and background/foreground events\n"
+    "  --record FILE         write this session's events in the --input format\n"
+    "  --level N             start straight in level N of the catalogue (1 to 48)\n"
+    "  --tutorial            start straight in the tutorial (it ends at the main menu)\n"
+    "  --map FILE.tmx        start straight in a game scene playing this level map\n"
+    "  --watch               with --map: start the level again whenever the map or a file it\n"
+    "                          names (tileset, template, body definition) changes\n";
+
+const char* const kUsageTail =
+    "                        (worlds 0 to 3 and levels 0 to 47, counted from 0)\n"
+    "  --debug-draw          draw the outlines of the physics bodies over the game\n"
+    "  --debug-drag          drag physics bodies with the finger\n"
+    "  --verbose             also print the log's info lines\n"
+    "  --help                show this text\n"
+    "  --version             show the version\n"
+    "A headless run prints one JSON line describing the outcome.\n"
+    "Controls in the window (beside the left button as the finger):\n"
+    "  mouse wheel           reel the rope in, one pull per notch (as rubbing does)\n"
+    "  Space                 automatic reeling on and off (as a double click does)\n"
+    "  R                     restart the level at once (playing, paused, game over)\n"
+    "  Escape                back\n"
+    "  F11                   fullscreen on and off\n"
+    "  F12                   screenshot\n";
+
+// The scene forms, comma-separated and wrapped under the option's text.
+std::string sceneUsage() {
+    const std::string indent(26, ' ');
+    constexpr size_t kWidth = 90;
+    std::string text =
+        "  --scene NAME[:ARG...] start straight in one front-end scene, its pictures loaded:\n";
+    std::string line;
+    for (const SceneRow& row : sceneTable()) {
+        if (!row.name) continue;
+        if (line.empty()) {
+            line = indent + row.form;
+        } else if (line.size() + 2 + std::string(row.form).size() + 1 > kWidth) {
+            text += line + ",\n";
+            line = indent + row.form;
+        } else {
+            line += std::string(", ") + row.form;
+        }
+    }
+    return text + line + "\n";
+}
+
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: zentovale [options]\n"
-           "  --headless            no window and no audio; fixed 1/60-s frames as fast as possible\n"
-           "  --frames N            quit after N frames (headless default: 600)\n"
-           "  --screenshot FILE     write the last frame as a PNG\n"
-           "  --window WxH          window (or headless view) size in pixels; default 960x540\n"
-           "  --renderer NAME       what draws the window: gpu (the default, software when the\n"
-           "                          machine has no usable GL) or software\n"
-           "  --data DIR            the game's data folder (default: the installed data/)\n"
-           "  --save-dir DIR        where progress is saved (default: $XDG_DATA_HOME/zentovale/)\n"
-           "  --seed N              fix the random seed, so that a replay is exact\n"
-           "  --input FILE          replay touches, keys, wheel and background/foreground events\n"
-           "  --record FILE         write this session's events in the --input format\n"
-           "  --level N             start straight in level N of the catalogue (1 to 48)\n"
-           "  --tutorial            start straight in the tutorial (it ends at the main menu)\n"
-           "  --map FILE.tmx        start straight in a game scene playing this level map\n"
-           "  --watch               with --map: start the level again whenever the map or a file it\n"
-           "                          names (tileset, template, body definition) changes\n"
-           "  --scene NAME[:ARG...] start straight in one front-end scene, its pictures loaded:\n"
-           "                          story, menu, worlds[:WORLD], levels:WORLD, loader:LEVEL,\n"
-           "                          summary:FROM[:TO], flight:FROM:TO, settings, credits, ending,\n"
-           "                          loading, gameover[:LEVEL]\n"
-           "                        (worlds 0 to 3 and levels 0 to 47, counted from 0)\n"
-           "  --debug-draw          draw the outlines of the physics bodies over the game\n"
-           "  --debug-drag          drag physics bodies with the finger\n"
-           "  --verbose             also print the log's info lines\n"
-           "  --help                show this text\n"
-           "  --version             show the version\n"
-           "A headless run prints one JSON line describing the outcome.\n"
-           "Controls in the window (beside the left button as the finger):\n"
-           "  mouse wheel           reel the rope in, one pull per notch (as rubbing does)\n"
-           "  Space                 automatic reeling on and off (as a double click does)\n"
-           "  R                     restart the level at once (playing, paused, game over)\n"
-           "  Escape                back\n"
-           "  F11                   fullscreen on and off\n"
-           "  F12                   screenshot\n";
+    static const std::string text = kUsageHead + sceneUsage() + kUsageTail;
+    return text.c_str();
 }
 
 #ifndef ZV_VERSION
@@ -231,7 +228,7 @@ bool CommandLine::parse(int argc, const char* const* argv, std::string& error) {
     }
     // Each says where the game starts.
     std::vector<std::string> starts;
-    if (scene.scene != FrontScene::NONE) starts.emplace_back("--scene");
+    if (scene.scene) starts.emplace_back("--scene");
     if (level != 0) starts.emplace_back("--level");
     if (!mapPath.empty()) starts.emplace_back("--map");
     if (tutorial) starts.emplace_back("--tutorial");

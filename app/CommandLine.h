@@ -4,28 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/SceneIdentifier.h"
+
 namespace ZENTOVALE {
 
-// The front-end scenes a run can start in (--scene NAME[:ARG...]).
-enum class FrontScene {
-    NONE,
-    STORY,      // story
-    MENU,       // menu
-    WORLDS,     // worlds[:WORLD]
-    LEVELS,     // levels:WORLD
-    LOADER,     // loader:LEVEL
-    SUMMARY,    // summary:FROM[:TO]
-    FLIGHT,     // flight:FROM:TO
-    SETTINGS,   // settings
-    CREDITS,    // credits
-    ENDING,     // ending
-    LOADING,    // loading: a loading screen with nothing to load, which stays
-    GAME_OVER,  // gameover[:LEVEL]
-};
-
 // A scene and its arguments: worlds and levels counted from 0, as the code counts them.
+// The names and argument shapes are the scene table's (game/scenes/SceneTable.h).
 struct SceneChoice {
-    FrontScene scene = FrontScene::NONE;
+    std::optional<SceneIdentifier> scene;  // none: the logo
     std::vector<int> args;
 };
 

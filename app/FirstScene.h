@@ -26,9 +26,8 @@ platform::Scene* mapScene(const std::string& mapFile, std::string& error);
 std::string mapFault(const std::string& mapFile);
 // The tutorial, as the main menu's tutorial button opens it (its end leads back to the menu).
 platform::Scene* tutorialScene();
-// One front-end scene as the navigation would show it: the packages of the loading screen that
-// leads there (for the scenes reached without one, those of the way in), the music its switch
-// starts and the steps its switch takes after building it. A world the catalogue lacks is refused.
+// One front-end scene as its row of the scene table opens it at launch (launchScene). A world the
+// catalogue lacks is refused; no scene chosen gives null.
 platform::Scene* frontScene(const SceneChoice& choice, std::string& error);
 
 }  // namespace ZENTOVALE

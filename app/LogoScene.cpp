@@ -1,7 +1,8 @@
 #include "app/LogoScene.h"
 
+#include "game/GameFiles.h"
+#include "game/layout/Relayout.h"
 #include "game/scenes/LoadingScene.h"
-#include "game/scenes/Relayout.h"
 #include "platform/actions/CompositeActions.h"
 #include "platform/actions/EaseActions.h"
 #include "platform/actions/InstantActions.h"
@@ -23,7 +24,7 @@ bool LogoScene::init() {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float w = visible.width, h = visible.height;
 
-    if (Sprite* background = Sprite::create("logo_background.png")) {
+    if (Sprite* background = Sprite::create(files::LOGO_BACKGROUND_PNG)) {
         background->setPosition(w / 2, h / 2);
         addChild(background, 1);
     }
@@ -39,18 +40,18 @@ bool LogoScene::init() {
     clipper->setInverted(false);
     clipper->setAlphaThreshold(0);
     addChild(clipper, 2);
-    if (Sprite* trail = Sprite::create("trail_logo.png")) {
+    if (Sprite* trail = Sprite::create(files::TRAIL_LOGO_PNG)) {
         trail->setPosition(w / 2 - 40, h / 2);
         clipper->addChild(trail);
     }
 
-    Sprite* ship = Sprite::create("spaceship_logo.png");
+    Sprite* ship = Sprite::create(files::SPACESHIP_LOGO_PNG);
     if (ship) {
         ship->setPosition(-50, h / 2 - 4);
         addChild(ship, 3);
     }
 
-    Sprite* name = Sprite::create("korvelab3_name_logo.png");
+    Sprite* name = Sprite::create(files::KORVELAB3_NAME_LOGO_PNG);
     if (name) {
         name->setPosition(w / 2 - 18, h / 2);
         name->setScale(0.4f);

@@ -8,7 +8,7 @@
 #include "app/FirstScene.h"
 #include "framework/physics/PhElementDefManager.h"
 #include "game/levels/LevelSchema.h"
-#include "game/play/GameScene.h"
+#include "game/scenes/GameScene.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"

@@ -3,13 +3,13 @@
 #include <sstream>
 
 #include "game/levels/Level.h"
-#include "game/play/GameScene.h"
-#include "game/scenes/GameOverScene.h"
 #include "game/play/HookGun.h"
 #include "game/play/Rope.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
 #include "game/progress/GameData.h"
+#include "game/scenes/GameOverScene.h"
+#include "game/scenes/GameScene.h"
 #include "game/tutorial/TutorialLayer.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
@@ -149,7 +149,8 @@ std::string describeOutcome() {
     describeGame(out);
     // The game-over screen's line saying why the level was lost ("" for none).
     platform::Scene* shown = scene;
-    if (auto* transition = dynamic_cast<platform::TransitionScene*>(scene); transition && transition->getInScene())
+    if (auto* transition = dynamic_cast<platform::TransitionScene*>(scene);
+        transition && transition->getInScene())
         shown = transition->getInScene();
     if (auto* over = dynamic_cast<GameOverScene*>(shown))
         out << ",\"loss\":" << quoted(over->getReasonLabel() ? over->getReasonLabel()->getString() : "");

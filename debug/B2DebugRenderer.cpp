@@ -100,10 +100,4 @@ void B2DebugRenderer::DrawPoint(const b2Vec2& p, float size, const b2Color& colo
     platform::draw::point(Vec2(p.x * _ratio, p.y * _ratio));
 }
 
-void B2DebugRenderer::DrawAABB(const b2AABB& aabb, const b2Color& color) {
-    const b2Vec2 corners[4] = {aabb.lowerBound, b2Vec2(aabb.upperBound.x, aabb.lowerBound.y), aabb.upperBound,
-                               b2Vec2(aabb.lowerBound.x, aabb.upperBound.y)};
-    DrawPolygon(corners, 4, color);
-}
-
 }  // namespace KORVELAB3

@@ -31,10 +31,6 @@ public:
     void DrawTransform(const b2Transform& xf) override;
     // size in points, as Box2D means it in pixels.
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
-    // Box2D 2.4 has no box or text call of its own; boxes are drawn as four-sided outlines and
-    // text is not drawn at all.
-    void DrawAABB(const b2AABB& aabb, const b2Color& color);
-    void DrawString(int /*x*/, int /*y*/, const char* /*text*/) {}
 
 private:
     float _ratio;

@@ -1,6 +1,7 @@
 #include "framework/physics/PhWorld.h"
 
 #include <utility>
+#include <vector>
 
 #include "framework/physics/PhElement.h"
 #include "platform/base/Ref.h"
@@ -36,17 +37,24 @@ void DefaultDestructionListener::SayGoodbye(b2Fixture* fixture) {
 // --- world --------------------------------------------------------------------------------------
 
 PhWorld::PhWorld(b2Vec2 gravity, platform::Layer* layer)
-    : _world(new b2World(gravity)),
-      _layer(layer),
+    : _layer(layer),
       _listener(std::make_unique<DefaultDestructionListener>(this)),
-      _life(std::make_shared<char>()) {
+      _life(std::make_shared<char>()),
+      _world(std::make_unique<b2World>(gravity)) {
     _world->SetAllowSleeping(false);
     _world->SetDestructionListener(_listener.get());
 }
 
 PhWorld::~PhWorld() {
-    // ~b2World calls no listener, so nothing reaches back into this half-destroyed world.
-    delete _world;
+    // Whatever is still in the world leaves it while the Box2D world exists, so no element keeps a
+    // body, joint or node of a world that is gone. The holds keep the elements' destructors
+    // waiting until every body is gone; the Box2D world goes after, with its member.
+    std::vector<platform::RefPtr<PhElement>> remaining;
+    for (b2Body* body = _world->GetBodyList(); body; body = body->GetNext()) {
+        if (PhElement* element = PhElement::elementOf(body)) remaining.emplace_back(element);
+    }
+    for (PhElement* element : remaining)
+        removePhElement(element);
 }
 
 void PhWorld::setGround(PhElement* element) {
@@ -62,7 +70,7 @@ void PhWorld::addPhElement(PhElement* element, int z) {
         if (def && def->shape) body->CreateFixture(def);
     }
     PhElement::ensureDynamicMass(body);
-    element->setWorld(_world);
+    element->setWorld(_world.get());
     if (_layer) {
         _layer->addChild(element);
         if (platform::Sprite* sprite = element->getSprite()) _layer->addChild(sprite, z);

@@ -43,8 +43,9 @@ private:
 // One Box2D world coupled to one layer: creates the bodies of elements, keeps their sprites in the
 // layer, and advances everything one fixed 1/60-s step per update.
 //
-// The world owns its Box2D world and destruction listener and frees both with itself. Delete the
-// physics world before its layer goes: elements in the layer refer to their bodies.
+// The world owns its Box2D world and destruction listener and frees both with itself, after taking
+// every element still in it out (bodies, nodes and sprites). Delete the physics world before its
+// layer goes: it takes the elements off that layer.
 class PhWorld {
 public:
     static constexpr float POINTS_PER_METRE = 32.0f;
@@ -59,7 +60,7 @@ public:
     PhWorld(const PhWorld&) = delete;
     PhWorld& operator=(const PhWorld&) = delete;
 
-    b2World* getB2World() const { return _world; }
+    b2World* getB2World() const { return _world.get(); }
     platform::Layer* getLayer() const { return _layer; }
     // Where the layer stands beside the camera: a level built for one visible width keeps centred
     // on another by this much. Each step places the layer at the camera plus this.
@@ -114,13 +115,15 @@ public:
 private:
     bool _paused = true;
     PhElement* _ground = nullptr;
-    b2World* _world = nullptr;
     platform::Layer* _layer = nullptr;
     platform::Vec2 _layerShift;
     float _timeScale = 1.0f;
 
     std::unique_ptr<DefaultDestructionListener> _listener;
     std::shared_ptr<const void> _life;
+    // After the listener and the life token, so it goes before them. ~b2World calls no listener,
+    // so nothing reaches back into this half-destroyed world.
+    std::unique_ptr<b2World> _world;
     // The update walk: the body being stepped, or null once it has been destroyed, in which case
     // _walkResume is where the walk goes on.
     bool _walking = false;

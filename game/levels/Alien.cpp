@@ -92,16 +92,14 @@ platform::Sprite* Alien::addOverlay(const char* frame) {
 
 void Alien::initAlien() {
     if (_draw) return;
-    _draw = new AlienDistanceDraw(_radius);
-    _draw->release();  // the RefPtr's reference is the only one
+    _draw = platform::makeRef<AlienDistanceDraw>(_radius);
     if (_sprite) {
         const platform::Size size = _sprite->getContentSize();
         _draw->setPosition(std::floor(size.width * 0.5f), std::floor(size.height * 0.5f));
     }
 
     if (_radius > 0.0f && _body && worldAlive()) {
-        _sensor = new AlienDistanceSensor(_radius, _force, _draw.get());
-        _sensor->release();
+        _sensor = platform::makeRef<AlienDistanceSensor>(_radius, _force, _draw.get());
         _phWorld->addPhElement(_sensor.get());
         _sensor->active();
         _sensor->fixeSensor(this, b2Vec2(0.0f, 0.0f));

@@ -1,7 +1,7 @@
 #include "game/levels/AlienDistanceDraw.h"
 
 #include "framework/services/SoundManager.h"
-#include "game/play/GameScene.h"
+#include "game/play/PlayContext.h"
 #include "platform/render/Primitives.h"
 
 namespace ZENTOVALE {
@@ -38,7 +38,7 @@ void AlienDistanceDraw::paint() {
             KORVELAB3::SoundManager::playEffect(KORVELAB3::Effect::FXForceField);
             _soundArmed = false;
         }
-        const bool paused = GameScene::status == GameStatus::STATUS_PAUSED;
+        const bool paused = PlayContext::status == GameStatus::STATUS_PAUSED;
         float w = _wave;
         if (!paused) {
             w = _wave + _radius / WAVE_SPEED;

@@ -6,7 +6,7 @@
 
 namespace ZENTOVALE {
 
-// The look of an alien's repelling field: five faint rings at its edge, and, while something is
+// The look of an alien's repelling field: five faint pairs of rings at its edge, and, while something is
 // inside, a green wave (and a second one behind it) running outward from the alien past the edge.
 // Each wave cycle plays the force-field sound once at its start. Drawn around its own origin; the
 // waves stand still while the game is paused.

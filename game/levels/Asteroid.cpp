@@ -20,10 +20,8 @@ float finiteOrZero(float value) {
 
 }  // namespace
 
-Asteroid::Asteroid(PhWorld* world, PhElementDef* definition) : PhElement(definition), _world(world) {
-    _sensor = new AsteroidGravitySensor();
-    _sensor->release();  // the RefPtr holds the only reference
-}
+Asteroid::Asteroid(PhWorld* world, PhElementDef* definition)
+    : PhElement(definition), _sensor(platform::makeRef<AsteroidGravitySensor>()), _world(world) {}
 
 Asteroid::~Asteroid() = default;
 
@@ -57,8 +55,7 @@ void Asteroid::setGravityRadius(float radius) {
     platform::Sprite* sprite = getSprite();
     if (!sprite) return;
     if (_gravityDraw) _gravityDraw->removeFromParentAndCleanup(true);
-    _gravityDraw = new AsteroidGravityDraw(radius);
-    _gravityDraw->release();  // the RefPtr and the sprite hold it
+    _gravityDraw = platform::makeRef<AsteroidGravityDraw>(radius);
     // The sprite's centre in its own coordinates, so the rings turn and scale with the picture.
     const platform::Size size = sprite->getContentSize();
     _gravityDraw->setPosition(static_cast<float>(static_cast<int>(size.width * 0.5f)),

@@ -1,6 +1,6 @@
 #include "game/levels/AsteroidGravityDraw.h"
 
-#include "game/play/GameScene.h"
+#include "game/play/PlayContext.h"
 #include "platform/render/Primitives.h"
 
 namespace ZENTOVALE {
@@ -8,7 +8,7 @@ namespace ZENTOVALE {
 namespace {
 
 constexpr float kLineWidth = 3.0f;
-constexpr float kStartAngle = 90.0f;
+constexpr float kStartAngle = 1.5707964f;  // radians: the circles start at the top
 constexpr unsigned kSegments = 50;
 
 }  // namespace
@@ -32,7 +32,7 @@ void AsteroidGravityDraw::paint() {
     platform::draw::setLineWidth(kLineWidth);
     _staticRings.draw(_rings, 2 * RING_COUNT);
 
-    if (GameScene::status != GameStatus::STATUS_PAUSED) {
+    if (PlayContext::status != GameStatus::STATUS_PAUSED) {
         _phase += PHASE_STEP;
         _pulseRadius = _radius - RING_SPACING * _phase;
         _pulseAlpha = 30.0f - 0.5f * _phase;

@@ -6,7 +6,7 @@
 
 namespace ZENTOVALE {
 
-// The rings of an asteroid's gravity field: five faint static rings at its edge and a pulse that
+// The rings of an asteroid's gravity field: five faint pairs of static rings at its edge and a pulse that
 // runs inward from the edge and fades, then starts again. Drawn around its own origin; the pulse
 // stands still while the game is paused.
 class AsteroidGravityDraw : public KORVELAB3::Draw {

@@ -37,8 +37,7 @@ void LaserEmitter::initEmitter() {
     }
     for (auto& target : targets) {
         const platform::Vec2 end = target->getTargetPosition() + platform::Vec2(s, 0);
-        platform::RefPtr<LaserWall> wall(new LaserWall(world, this, origin, end));
-        wall->release();  // the RefPtr's reference is the post's
+        platform::RefPtr<LaserWall> wall = platform::makeRef<LaserWall>(world, this, origin, end);
         wall->setLaserForce(laserForce);
         if (layer) {
             layer->addChild(target.get(), BEAM_Z);

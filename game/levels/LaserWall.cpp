@@ -7,7 +7,7 @@
 #include "game/levels/LaserTarget.h"
 #include "game/play/Astronaut.h"
 #include "game/play/AstronautPart.h"
-#include "game/play/GameScene.h"
+#include "game/play/PlayContext.h"
 #include "platform/actions/Actions.h"
 #include "platform/render/Primitives.h"
 
@@ -182,7 +182,7 @@ const RayCastData* LaserWall::getFirstContact() {
 }
 
 void LaserWall::collideWith(const RayCastData* hit) {
-    if (!hit || GameScene::status != GameStatus::STATUS_PLAYING) return;
+    if (!hit || !PlayContext::playing()) return;
     PhElement* element = PhElement::elementOf(hit->getFixture());
     if (!element) return;
     const b2Vec2 normal = hit->getNormal();

@@ -20,8 +20,8 @@ class LaserTarget;
 // the timetable turns on, the post charges (half a second) and then fires; from then on the beam is
 // live, traced through the world each frame, and stops at the first solid body in its way, where a
 // sparkling marker shows. Live, it burns an astronaut it hits and, when the post has a push
-// strength, pushes a hook or a dynamic asteroid along it. Sensors (fields, the hook's grab disc),
-// ropes and posts let it through.
+// strength, pushes a hook or a dynamic asteroid back from the surface it hits. Sensors (fields,
+// the hook's grab disc), ropes and posts let it through.
 //
 // The beam acts from the drawing pass, once per displayed frame, and only while the game is being
 // played. It lives in the world's layer; its post holds it and detaches it before going.

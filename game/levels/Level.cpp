@@ -7,7 +7,6 @@
 #include "framework/physics/PhElement.h"
 #include "framework/physics/PhElementDefManager.h"
 #include "framework/physics/PhWorld.h"
-#include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/levels/Alien.h"
 #include "game/levels/AlienDistanceSensor.h"
@@ -18,18 +17,14 @@
 #include "game/levels/LaserTarget.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelSchema.h"
-#include "game/levels/PackageLevel.h"
 #include "game/levels/Satellite.h"
 #include "game/play/Astronaut.h"
-#include "game/play/GameScene.h"
 #include "game/play/HookGun.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 #include "game/play/Rope.h"
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
-#include "game/scenes/Background.h"
-#include "game/scenes/MenuLayer.h"
-#include "game/scenes/NextLevelLayer.h"
-#include "game/tutorial/TutorialManager.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/core/Director.h"
@@ -47,7 +42,6 @@ namespace {
 
 const platform::Vec2 kHiddenTile(LevelSchema::MARKER_COLUMN, LevelSchema::MARKER_ROW);
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr int kBackgroundZ = 0;
 constexpr int kDecorationZ = 1;
 constexpr int kRopeZ = 2;
 
@@ -81,38 +75,27 @@ Level::Level(int levelNumber, std::string fileName, KORVELAB3::PhWorld* world, S
       world(world) {}
 
 Level::~Level() {
-    // Out of the world while it still exists, then the level's reference goes.
+    // Out of the world while it still exists; the level's references go with its lists after.
     for (Asteroid* asteroid : asteroids) {
         world->removePhElement(asteroid->getSensor());
         world->removePhElement(asteroid);
-        asteroid->release();
     }
-    for (Satellite* satellite : satellites) {
+    for (Satellite* satellite : satellites)
         world->removePhElement(satellite);
-        satellite->release();
-    }
-    for (Astronaut* astronaut : allAstronauts) {
+    for (Astronaut* astronaut : allAstronauts)
         world->removePhElement(astronaut);
-        astronaut->release();
-    }
     for (Decoration* decoration : decorations) {
         if (platform::Sprite* sprite = decoration->getSprite()) sprite->removeFromParentAndCleanup(true);
-        decoration->release();
     }
     for (LaserEmitter* laser : lasers) {
         laser->removeBeams();
         world->removePhElement(laser);
-        laser->release();
     }
     for (Alien* alien : aliens) {
         world->removePhElement(alien->getSensor());
         world->removePhElement(alien);
-        alien->release();
     }
-    if (spaceship) {
-        world->removePhElement(spaceship);
-        spaceship->release();
-    }
+    if (spaceship) world->removePhElement(spaceship);
     if (map) map->removeFromParentAndCleanup(true);
 }
 
@@ -122,8 +105,7 @@ void Level::loadLevel() {
     if (loaded) return;
     loaded = true;
 
-    platform::RefPtr<KORVELAB3::TiledMap> node(new KORVELAB3::TiledMap());
-    node->release();  // the RefPtr's reference is the only one
+    const platform::RefPtr<KORVELAB3::TiledMap> node = platform::makeRef<KORVELAB3::TiledMap>();
     if (node->init()) {
         node->initMap(fileName);
         map = node;
@@ -135,7 +117,8 @@ void Level::loadLevel() {
         }
     }
 
-    createBackground(world->getLayer());
+    // The scene puts the background in first, below everything the level adds.
+    if (PlayContext* play = PlayContext::current()) play->events().levelBuilding(world->getLayer());
 
     // Built, then put into the world, in the schema's order: the lasers last, as they aim at one
     // another.
@@ -154,18 +137,10 @@ void Level::loadLevel() {
         if (!gold.isNull()) scoreMechanism->setFullBatteryTime(static_cast<float>(gold.asInt()));
         const Value& silver = map->getProperty("silver");
         if (!silver.isNull()) scoreMechanism->setMiddleBatteryTime(static_cast<float>(silver.asInt()));
-        if (map->getProperty("tutorial").asBool()) TutorialManager::getInstance()->prepareTutorialMode();
+        if (map->getProperty("tutorial").asBool()) {
+            if (PlayContext* play = PlayContext::current()) play->events().tutorialMapLoaded();
+        }
     }
-}
-
-void Level::createBackground(platform::Layer* layer) {
-    if (!layer) return;
-    int worldNumber = 0;
-    if (GameScene::gameScene && GameScene::gameScene->getLevelManager()) {
-        if (PackageLevel* package = GameScene::gameScene->getLevelManager()->getCurrentPackage())
-            worldNumber = package->getPackageNumber();
-    }
-    layer->addChild(Background::getInGameBackground(static_cast<WorldEnum>(worldNumber)), kBackgroundZ);
 }
 
 platform::Vec2 Level::calcObjectPosition(const ValueMap& object) {
@@ -270,14 +245,15 @@ void Level::buildSpaceship(const ValueMap& object) {
             fileName, std::string("no ship: its definition ") + files::SPACESHIP_XML + " did not load");
         return;
     }
-    spaceship = new SpaceShip(world, definition);
+    spaceship = platform::makeRef<SpaceShip>(world, definition);
     loadPhysicsVar(spaceship, object);
     // The ship's own placement records its drift anchor where it was put.
     spaceship->setBodyPosition(calcObjectPosition(object));
 }
 
 void Level::buildSatellite(const ValueMap& object) {
-    auto* satellite = new Satellite(world, definitions->getPhElementDef(valueAt(object, "phDef").asString()));
+    const platform::RefPtr<Satellite> satellite = platform::makeRef<Satellite>(
+        world, definitions->getPhElementDef(valueAt(object, "phDef").asString()));
     loadPhysicsVar(satellite, object);
     satellites.push_back(satellite);
 }
@@ -290,7 +266,7 @@ void Level::buildAsteroid(const ValueMap& object) {
     // The definition is shared: the kinematic picture is lent to this one rock only.
     const std::string image = definition->getImageFile();
     if (kinematic) definition->setImageFile(files::kinematicPicture(image));
-    auto* asteroid = new Asteroid(world, definition);
+    const platform::RefPtr<Asteroid> asteroid = platform::makeRef<Asteroid>(world, definition);
     definition->setImageFile(image);
 
     loadPhysicsVar(asteroid, object);
@@ -308,11 +284,8 @@ void Level::buildAsteroid(const ValueMap& object) {
 }
 
 void Level::buildAstronaut(const ValueMap& object) {
-    auto* astronaut = new Astronaut(world);
-    if (!astronaut->hasParts()) {
-        astronaut->release();
-        return;
-    }
+    const platform::RefPtr<Astronaut> astronaut = platform::makeRef<Astronaut>(world);
+    if (!astronaut->hasParts()) return;
     loadPhysicsVar(astronaut->getAstronautBody(), object);
     astronaut->setOxygen(
         LevelSchema::read(*LevelSchema::kindOfLayer("Astronauts"), object, "oxygen").asInt());
@@ -322,10 +295,9 @@ void Level::buildAstronaut(const ValueMap& object) {
 
 void Level::buildDecoration(const ValueMap& object) {
     const std::string image = valueAt(object, "image").asString();
-    auto* decoration = new Decoration(image);
+    const platform::RefPtr<Decoration> decoration = platform::makeRef<Decoration>(image);
     platform::Sprite* sprite = decoration->getSprite();
     if (!sprite) {
-        decoration->release();
         platform::log::warning(fileName, describe("Decorations", object) + ": its \"image\" \"" + image +
                                              "\" does not show; left out");
         return;
@@ -343,7 +315,7 @@ void Level::buildDecoration(const ValueMap& object) {
 void Level::buildAlien(const ValueMap& object) {
     const LevelSchema::ObjectKind& kind = *LevelSchema::kindOfLayer("Aliens");
     KORVELAB3::PhElementDef* definition = definitions->getPhElementDef(files::ALIEN_XML);
-    auto* alien = new Alien(world, definition);
+    const platform::RefPtr<Alien> alien = platform::makeRef<Alien>(world, definition);
     loadPhysicsVar(alien, object);
     alien->setForce(LevelSchema::read(kind, object, "force").asFloat());
     alien->setRadius(LevelSchema::read(kind, object, "radius").asFloat());
@@ -378,8 +350,8 @@ void Level::buildAlien(const ValueMap& object) {
 void Level::buildLaser(const ValueMap& object) {
     const LevelSchema::ObjectKind& kind = *LevelSchema::kindOfLayer("Lasers");
     auto value = [&](const std::string& name) { return LevelSchema::read(kind, object, name); };
-    auto* post = new LaserEmitter(world, definitions->getPhElementDef(value("phDef").asString()),
-                                  value("laserForce").asFloat());
+    const platform::RefPtr<LaserEmitter> post = platform::makeRef<LaserEmitter>(
+        world, definitions->getPhElementDef(value("phDef").asString()), value("laserForce").asFloat());
     loadPhysicsVar(post, object);
     lasers.push_back(post);
 
@@ -390,12 +362,11 @@ void Level::buildLaser(const ValueMap& object) {
         if (targetName.empty()) break;
         const ValueMap* targetObject = objectNamed("Lasers", targetName);
         if (!targetObject || leftOut(object, "target" + n)) continue;
-        auto* target = new LaserTarget(calcObjectPosition(*targetObject),
-                                       value("initialDelay" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND,
-                                       value("timeOn" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND,
-                                       value("timeOff" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND);
-        post->addTarget(target);
-        target->release();
+        post->addTarget(platform::makeRef<LaserTarget>(
+            calcObjectPosition(*targetObject),
+            value("initialDelay" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND,
+            value("timeOn" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND,
+            value("timeOff" + n).asFloat() * LevelSchema::FRAMES_PER_SECOND));
     }
 }
 
@@ -460,30 +431,23 @@ void Level::addLasers() {
 // --- play ---------------------------------------------------------------------------------------
 
 void Level::levelClear() {
-    if (!GameScene::gameScene || GameScene::status != GameStatus::STATUS_PLAYING) return;
+    PlayContext* play = PlayContext::current();
+    if (!play || !PlayContext::playing()) return;
     // A level with nobody to rescue (its map missing or empty) is not won by standing still.
     if (allAstronauts.empty()) return;
     // A death the game over could not take yet (one at the loading step, before play) ends the
     // level as soon as play starts: only the saved leave the list for a win.
     if (std::any_of(allAstronauts.begin(), allAstronauts.end(), [](Astronaut* a) { return a->isDead(); })) {
-        GameScene::gameScene->gameOverScene();
+        play->events().levelLost();
         return;
     }
     if (astronauts.size() == 1 && astronauts.front()->isSaved()) scoreMechanism->stop();
     // The tutorial level ends its tutorial here instead.
-    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
-        if (astronauts.empty()) tutorial->endTutorial();
+    if (play->isTutorialLevel()) {
+        if (astronauts.empty()) play->events().levelCleared();
         return;
     }
-    if (astronauts.empty() && getSavedAstronautCount() == getAstronautCount()) {
-        GameScene* scene = GameScene::gameScene;
-        if (auto* overlay = dynamic_cast<NextLevelLayer*>(scene->getLayer(GameScene::NEXT_LEVEL_LAYER)))
-            overlay->show();
-        if (auto* menu = dynamic_cast<MenuLayer*>(scene->getLayer(GameScene::MENU_LAYER)))
-            menu->disablePauseButton();
-        scene->pause(GameStatus::STATUS_LEVEL_COMPLETE);
-        KORVELAB3::SoundManager::stopAllEffects();
-    }
+    if (astronauts.empty() && getSavedAstronautCount() == getAstronautCount()) play->events().levelCleared();
 }
 
 void Level::removeAstronaut(Astronaut* astronaut) {

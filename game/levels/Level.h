@@ -48,8 +48,8 @@ class SpaceShip;
 // at the loading step before play, is the game over.
 //
 // The level holds one reference to every element it creates, whatever list the element later
-// leaves, and on destruction takes each out of the physics world and releases it; it must go
-// before the world does (the game scene sees to it).
+// leaves, and on destruction takes each out of the physics world before its lists let go; it must
+// go before the world does (the game scene sees to it).
 class Level {
 public:
     // The object offset that puts an object at the centre of the tile the map gives.
@@ -68,17 +68,17 @@ public:
     // Once per physics step, from the ship.
     void levelClear();
 
-    SpaceShip* getSpaceship() const { return spaceship; }
+    SpaceShip* getSpaceship() const { return spaceship.get(); }
     ScoreMechanism* getScoreMechanism() const { return scoreMechanism; }
     int getLevelNumber() const { return levelNumber; }
     const std::string& getFileName() const { return fileName; }
     // Null before loading.
     KORVELAB3::TiledMap* getMap() const { return map.get(); }
-    const std::vector<Decoration*>& getDecorations() const { return decorations; }
-    const std::vector<Asteroid*>& getAsteroids() const { return asteroids; }
-    const std::vector<Satellite*>& getSatellites() const { return satellites; }
-    const std::vector<Alien*>& getAliens() const { return aliens; }
-    const std::vector<LaserEmitter*>& getLasers() const { return lasers; }
+    const std::vector<platform::RefPtr<Decoration>>& getDecorations() const { return decorations; }
+    const std::vector<platform::RefPtr<Asteroid>>& getAsteroids() const { return asteroids; }
+    const std::vector<platform::RefPtr<Satellite>>& getSatellites() const { return satellites; }
+    const std::vector<platform::RefPtr<Alien>>& getAliens() const { return aliens; }
+    const std::vector<platform::RefPtr<LaserEmitter>>& getLasers() const { return lasers; }
     bool isLoaded() const { return loaded; }
 
     // Takes an astronaut out of the list of those in play (saved or dead).
@@ -87,7 +87,6 @@ public:
     int getAstronautCount() const { return static_cast<int>(allAstronauts.size()); }
     int getSavedAstronautCount() const;
 
-    void createBackground(platform::Layer* layer);
     // The object's position in points: its "x", "y" (whole points) times the content scale, plus
     // half a tile.
     static platform::Vec2 calcObjectPosition(const platform::ValueMap& object);
@@ -120,18 +119,18 @@ private:
     KORVELAB3::PhElementDefManager* definitions;
     int levelNumber;
     ScoreMechanism* scoreMechanism;
-    std::vector<LaserEmitter*> lasers;
-    std::vector<Asteroid*> asteroids;
-    std::vector<Satellite*> satellites;
-    std::vector<Decoration*> decorations;
-    std::vector<Alien*> aliens;
-    SpaceShip* spaceship = nullptr;
+    std::vector<platform::RefPtr<LaserEmitter>> lasers;
+    std::vector<platform::RefPtr<Asteroid>> asteroids;
+    std::vector<platform::RefPtr<Satellite>> satellites;
+    std::vector<platform::RefPtr<Decoration>> decorations;
+    std::vector<platform::RefPtr<Alien>> aliens;
+    platform::RefPtr<SpaceShip> spaceship;
     std::string fileName;
     platform::RefPtr<KORVELAB3::TiledMap> map;
     KORVELAB3::PhWorld* world;
 
-    // Every astronaut built, whether still in play or not: the level holds their creation references.
-    std::vector<Astronaut*> allAstronauts;
+    // Every astronaut built, whether still in play or not.
+    std::vector<platform::RefPtr<Astronaut>> allAstronauts;
     bool loaded = false;
     // The check's findings while the objects are built.
     const std::vector<LevelSchema::Finding>* findings = nullptr;

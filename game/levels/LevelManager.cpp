@@ -7,9 +7,9 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackageLevel.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 #include "game/progress/WorldDataManager.h"
-#include "game/scenes/LoadingScene.h"
-#include "game/scenes/SharedActions.h"
 
 namespace ZENTOVALE {
 
@@ -94,14 +94,14 @@ void LevelManager::nextLevel() {
     if (!old) return;
     ++currentLevelIndex;
     PackageLevel* next = getCurrentPackage();
-    if (!next) {
-        LoadingScene::load(SceneIdentifier::NEXT_PACKAGE_SCENE, old->getPackageNumber());
-    } else if (next->getPackageNumber() == old->getPackageNumber()) {
-        SharedActions::gameLoaderScene(currentLevelIndex);
-    } else {
-        LoadingScene::load(SceneIdentifier::NEXT_PACKAGE_SCENE, old->getPackageNumber(),
-                           next->getPackageNumber());
-    }
+    PlayContext* play = PlayContext::current();
+    if (!play) return;
+    if (!next)
+        play->events().packageFinished(old->getPackageNumber(), -1);
+    else if (next->getPackageNumber() == old->getPackageNumber())
+        play->events().nextLevelChosen(currentLevelIndex);
+    else
+        play->events().packageFinished(old->getPackageNumber(), next->getPackageNumber());
 }
 
 }  // namespace ZENTOVALE

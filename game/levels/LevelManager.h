@@ -52,8 +52,8 @@ public:
     // The current level, or a fresh copy of the loose level played last, so that a restart
     // replays the same map.
     void loadCurrentLevel();
-    // On to the next level: its pre-game screen within a world, the world summary at a world's
-    // end. Only while a catalogue level is current.
+    // On to the next level: the scene in play hears which (its pre-game screen within a world, the
+    // world summary at a world's end). Only while a catalogue level is current.
     void nextLevel();
 
 private:

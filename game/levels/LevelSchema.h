@@ -91,7 +91,6 @@ inline constexpr int MARKER_ROW = 14;  // from the top
 inline constexpr float PLAYFIELD_WIDTH = 640.0f;
 inline constexpr float PLAYFIELD_HEIGHT = 480.0f;
 inline constexpr float POINTS_PER_METRE = 32.0f;
-inline constexpr float MAX_ALIEN_SPEED = 60.0f;  // m/s: faster legs leap over their arrival cell
 inline constexpr int FRAMES_PER_SECOND = 60;
 
 // A property's value as the level reads it: the map's text converted to the property's type, the

@@ -15,9 +15,9 @@
 #include "game/play/AstronautOxygen.h"
 #include "game/play/AstronautPart.h"
 #include "game/play/AstronautProximitySensor.h"
-#include "game/play/GameScene.h"
 #include "game/play/HookTip.h"
-#include "game/tutorial/TutorialManager.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Sprite.h"
@@ -38,19 +38,17 @@ constexpr float kBurnFrameDelay = 0.08f;
 const platform::Rect kBurnFrame(0, 0, 155, 155);
 const platform::Rect kEmptyFrame(0, 0, 2, 2);
 
-AstronautPart* makePart(const char* definition, Astronaut* astronaut) {
+platform::RefPtr<AstronautPart> makePart(const char* definition, Astronaut* astronaut) {
     PhElementDef* def = PhElementDefManager::getManager()->getPhElementDef(definition);
     if (!def) return nullptr;
-    return new AstronautPart(def, astronaut);
+    return platform::makeRef<AstronautPart>(def, astronaut);
 }
 }  // namespace
 
 Astronaut::Astronaut(PhWorld* world) : _world(world) {
     if (_world) _worldLife = _world->getLifeToken();
     _body = makePart(files::ASTRONAUT_BODY_XML, this);
-    if (_body) _body->release();  // the RefPtr keeps the reference it took
     _head = makePart(files::ASTRONAUT_HEAD_XML, this);
-    if (_head) _head->release();
     // Half an astronaut is no astronaut: without both parts there is nothing to place.
     if (!_body || !_head) {
         _body = nullptr;
@@ -87,8 +85,7 @@ void Astronaut::initAstronaut() {
     _world->addPhElement(_head);
     _head->setTransform(_body->getTransform());
 
-    _sensor = new AstronautProximitySensor();
-    _sensor->release();
+    _sensor = platform::makeRef<AstronautProximitySensor>();
     _world->addPhElement(_sensor);
     _sensor->fixeSensor(_body, b2Vec2(0.0f, 0.0f));
 
@@ -106,17 +103,16 @@ void Astronaut::initAstronaut() {
     _neck = _body->createRevoluteJoint(_head, neck);
 
     if (_oxygenEnabled) {
-        _bubbles = new PhParticleManager(_world);
-        _bubbles->release();
+        _bubbles = platform::makeRef<PhParticleManager>(_world);
         const float force = GameMath::rangeTransform(static_cast<float>(_oxygen),
                                                      static_cast<float>(_fullOxygen), kFullBubbleForce) +
                             kBubbleForceBase;
         for (int i = 0; i < BUBBLES; ++i) {
-            auto* bubble = new AstronautOxygen(_world, _head);
+            const platform::RefPtr<AstronautOxygen> bubble =
+                platform::makeRef<AstronautOxygen>(_world, _head);
             if (platform::Sprite* sprite = bubble->getSprite()) sprite->setScale(2.0f);
             bubble->setForce(force);
-            _bubbles->addParticle(bubble);
-            bubble->release();  // the manager holds it
+            _bubbles->addParticle(bubble);  // the manager's reference outlives this one
         }
         _bubbles->start();
     }
@@ -159,7 +155,7 @@ void Astronaut::lostInSpace() {
 }
 
 void Astronaut::pauseOxigenEffect() {
-    if (_bubbles) _bubbles->setPause(GameScene::status != GameStatus::STATUS_PLAYING);
+    if (_bubbles) _bubbles->setPause(!PlayContext::playing());
 }
 
 void Astronaut::lessOxygen() {
@@ -226,8 +222,8 @@ void Astronaut::stopBubbles() {
 }
 
 void Astronaut::removeFromLevel() {
-    if (GameScene* scene = GameScene::gameScene) {
-        if (Level* level = scene->getCurrentLevel()) level->removeAstronaut(this);
+    if (PlayContext* play = PlayContext::current()) {
+        if (Level* level = play->getCurrentLevel()) level->removeAstronaut(this);
     }
 }
 
@@ -235,7 +231,7 @@ void Astronaut::saveAstronaut() {
     if (!hasParts()) return;
     _body->updateImage(files::ASTRONAUT_COMPLETE_PNG);
     if (platform::Sprite* head = _head->getSprite()) head->setOpacity(0);
-    if (GameScene::status != GameStatus::STATUS_PLAYING || _saved) return;
+    if (!PlayContext::playing() || _saved) return;
 
     _saved = true;
     stopPartForces();
@@ -251,7 +247,7 @@ void Astronaut::saveAstronaut() {
     AchievementManager::increment(Acvt::RESCUES_3);
     playRandomEffect();
 
-    if (!GameScene::gameScene) return;
+    if (!PlayContext::current()) return;
     platform::RefPtr<Astronaut> self(this);
     auto* finished = platform::CallFunc::create([self] { self->saveEffectFinished(); });
     // Without its picture the astronaut still leaves after the same second.
@@ -265,7 +261,7 @@ void Astronaut::saveEffectFinished() {
     for (auto& tip : _tips)
         tip->unlock();
     _tips.clear();
-    if (!GameScene::gameScene) return;
+    if (!PlayContext::current()) return;
     removeFromLevel();
     if (worldAlive()) {
         _world->removePhElement(_head);
@@ -274,26 +270,23 @@ void Astronaut::saveEffectFinished() {
 }
 
 void Astronaut::die(LossReason reason) {
-    if (!GameScene::gameScene || _saved || _dead) return;
-    // The tutorial shows its own game-over board instead, and restarts from it.
-    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
-        tutorial->gameOver();
-        return;
+    PlayContext* play = PlayContext::current();
+    if (!play || _saved || _dead) return;
+    // The tutorial shows its own game-over board instead, and restarts from it with this
+    // astronaut as it is.
+    if (!play->isTutorialLevel()) {
+        _dead = true;
+        stopBubbles();
+        removeFromLevel();
     }
-    GameScene::recordLoss(reason);
-    _dead = true;
-    stopBubbles();
-    removeFromLevel();
-    GameScene::gameScene->gameOverScene();
+    play->events().astronautDied(reason);
 }
 
 void Astronaut::laserDie() {
     if (_laserDeathStarted || !hasParts()) return;
     _laserDeathStarted = true;
-    GameScene::status = GameStatus::STATUS_LOST;
-    // The hit is the loss, not the end of the burn: another death during it comes second.
-    if (GameScene::gameScene && !TutorialManager::getInstance()->isTutorialLevel())
-        GameScene::recordLoss(LossReason::HIT_BY_LASER);
+    PlayContext::status = GameStatus::STATUS_LOST;
+    if (PlayContext* play = PlayContext::current()) play->events().astronautHit(LossReason::HIT_BY_LASER);
     stopPartForces();
 
     platform::Sprite* burn = platform::Sprite::create();

@@ -5,7 +5,8 @@
 #include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
 #include "game/play/HookTip.h"
-#include "game/tutorial/TutorialManager.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 
 using namespace KORVELAB3;
 
@@ -50,6 +51,10 @@ PhElement* astronautPartOf(b2Contact* contact) {
     if (a && a->getType() == Type::ASTRONAUT_PART) return a;
     return nullptr;
 }
+
+void gripped() {
+    if (PlayContext* play = PlayContext::current()) play->events().hookGripped();
+}
 }  // namespace
 
 Hook::Hook(PhWorld* world) : PhElement(files::HOOK_PNG), _world(world) {
@@ -78,8 +83,7 @@ Hook::Hook(PhWorld* world) : PhElement(files::HOOK_PNG), _world(world) {
     disc->userData.pointer = reinterpret_cast<uintptr_t>(&_markerSensor);
     addFixture(disc);
 
-    _arrow = new Element(files::ARROW_PNG);
-    _arrow->release();  // the RefPtr keeps the one reference it took
+    _arrow = platform::makeRef<Element>(files::ARROW_PNG);
     if (platform::Sprite* arrow = _arrow->getSprite()) {
         arrow->setOpacity(150);
         _arrow->setRotation(90.0f);
@@ -99,10 +103,8 @@ void Hook::dispose() {
 }
 
 void Hook::initHook() {
-    _upperTip = new HookTip(_world);
-    _upperTip->release();
-    _lowerTip = new HookTip(_world);
-    _lowerTip->release();
+    _upperTip = platform::makeRef<HookTip>(_world);
+    _lowerTip = platform::makeRef<HookTip>(_world);
 }
 
 bool Hook::compareFixture(void* fixtureData, void* data) {
@@ -124,13 +126,13 @@ void Hook::step() {
     if (upper && _upperTip) {
         _upperTip->lock(upper);
         lessDensity();
-        TutorialManager::getInstance()->hitHookInAstronaut();
+        gripped();
     }
     b2Contact* lower = getContactByType(Type::ASTRONAUT_PART, &_markerLower);
     if (lower && _lowerTip) {
         _lowerTip->lock(lower);
         lessDensity();
-        TutorialManager::getInstance()->hitHookInAstronaut();
+        gripped();
     }
 
     if (b2Contact* knock = getContactByType(Type::ASTEROID)) {

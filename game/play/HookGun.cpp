@@ -6,11 +6,11 @@
 #include "framework/physics/PhWorld.h"
 #include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
-#include "game/play/GameScene.h"
 #include "game/play/Hook.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 #include "game/play/Rope.h"
 #include "game/play/RopePart.h"
-#include "game/tutorial/TutorialManager.h"
 
 using namespace KORVELAB3;
 
@@ -39,11 +39,10 @@ HookGun::HookGun(PhWorld* world) : PhElement(files::HOOK_GUN_PNG), _world(world)
 }
 
 HookGun::~HookGun() {
-    // The rope's segments point at the gun and the hook: the rope lets go first.
+    // The rope's segments point at the gun and the hook: the rope lets go first (and its
+    // reference goes first too, being declared after the hook's).
     if (_rope) _rope->dispose();
-    _rope = nullptr;
     if (_hook) _hook->dispose();
-    _hook = nullptr;
 }
 
 bool HookGun::worldAlive() const {
@@ -57,14 +56,12 @@ b2WeldJoint* HookGun::getDockWeld() {
 
 void HookGun::initHookGun() {
     if (!worldAlive() || !getBody() || _hook) return;
-    _hook = new Hook(_world);
-    _hook->release();
+    _hook = platform::makeRef<Hook>(_world);
     _world->addPhElement(_hook, 6);
     _hook->initHook();
     _hook->setBodyPosition(getBody()->GetPosition());
 
-    _rope = new Rope(_world);
-    _rope->release();
+    _rope = platform::makeRef<Rope>(_world);
     _rope->setRopePartSize(SEGMENT_SIZE);
     _rope->initRope(getBody()->GetTransform());
     _rope->lockA(this, kRopeAnchorOnGun);
@@ -99,7 +96,6 @@ void HookGun::lockHook() {
     def.damping = 0.0f;
     def.collideConnected = false;
     _dockWeld = _hook->createWeldJoint(this, def);
-    TutorialManager::getInstance()->hookRetracted();
 }
 
 void HookGun::unlockHook() {
@@ -135,12 +131,11 @@ void HookGun::shoot(b2Vec2 direction, float force) {
     _docked = false;
     ++_shots;
     _hook->setConnectedInHookGun(false);
-    if (GameScene* scene = GameScene::gameScene) scene->setVisibleShootIcon(false);
     AchievementManager::increment(Acvt::SHOTS_1);
     AchievementManager::increment(Acvt::SHOTS_2);
     AchievementManager::increment(Acvt::SHOTS_3);
     AchievementManager::increment(Acvt::SHOTS_4);
-    TutorialManager::getInstance()->shootHook();
+    if (PlayContext* play = PlayContext::current()) play->events().shotFired();
 }
 
 void HookGun::retractRope(bool playSound) {
@@ -153,7 +148,7 @@ void HookGun::retractRope(bool playSound) {
     _rope->unLockB();
     _docked = true;
     _hook->setConnectedInHookGun(true);
-    if (GameScene* scene = GameScene::gameScene) scene->setVisibleShootIcon(true);
+    if (PlayContext* play = PlayContext::current()) play->events().hookDocked();
     if (playSound) SoundManager::playEffect(Effect::FXRetractedRope);
 }
 

@@ -70,8 +70,8 @@ private:
     int _segmentLimit = SEGMENT_LIMIT;
     bool _docked = false;
     unsigned _shots = 0;
-    platform::RefPtr<Rope> _rope;
     platform::RefPtr<Hook> _hook;
+    platform::RefPtr<Rope> _rope;  // after the hook: it goes first
     KORVELAB3::PhWorld* _world;
     std::weak_ptr<const void> _worldLife;
     b2PolygonShape _shape;

@@ -5,7 +5,7 @@
 #include "framework/services/SoundManager.h"
 #include "game/play/Astronaut.h"
 #include "game/play/AstronautPart.h"
-#include "game/play/GameScene.h"
+#include "game/play/PlayContext.h"
 
 using namespace KORVELAB3;
 
@@ -99,7 +99,7 @@ void HookTip::enableLimit() {
 }
 
 void HookTip::unlock() {
-    if (!isLock() || !GameScene::gameScene) return;
+    if (!isLock() || !PlayContext::current()) return;
     _elementA->destroyJoint(_pin);
     forget();
 }

@@ -9,13 +9,14 @@
 #include "framework/physics/PhWorld.h"
 #include "game/GameFiles.h"
 #include "game/levels/Level.h"
-#include "game/play/GameScene.h"
 #include "game/play/Hook.h"
 #include "game/play/HookGun.h"
 #include "game/play/HookQueryCallback.h"
+#include "game/play/PlayContext.h"
 #include "game/play/SpaceShip.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
 
 namespace ZENTOVALE {
 
@@ -28,7 +29,7 @@ const char* const kAutoRetractKey = "InteractionLayer::autoRetract";
 constexpr float kQueryHalfSize = 0.001f;
 
 bool playing() {
-    return GameScene::gameScene && GameScene::status == GameStatus::STATUS_PLAYING;
+    return PlayContext::current() && PlayContext::playing();
 }
 
 bool isZero(b2Vec2 v) {
@@ -98,8 +99,9 @@ InteractionLayer::~InteractionLayer() {
 }
 
 HookGun* InteractionLayer::hookGun() {
-    if (!GameScene::gameScene) return nullptr;
-    Level* level = GameScene::gameScene->getCurrentLevel();
+    PlayContext* play = PlayContext::current();
+    if (!play) return nullptr;
+    Level* level = play->getCurrentLevel();
     SpaceShip* ship = level ? level->getSpaceship() : nullptr;
     return ship ? ship->getHookGun() : nullptr;
 }
@@ -181,12 +183,13 @@ void InteractionLayer::autoRetractTick() {
 // --- geometry -----------------------------------------------------------------------------------
 
 b2Body* InteractionLayer::getBodyByPoint(b2Vec2 point) {
-    if (!GameScene::gameScene || !GameScene::gameScene->getWorld()) return nullptr;
+    PlayContext* play = PlayContext::current();
+    if (!play || !play->getWorld()) return nullptr;
     HookQueryCallback callback(point);
     b2AABB box;
     box.lowerBound = point - b2Vec2(kQueryHalfSize, kQueryHalfSize);
     box.upperBound = point + b2Vec2(kQueryHalfSize, kQueryHalfSize);
-    GameScene::gameScene->getWorld()->getB2World()->QueryAABB(&callback, box);
+    play->getWorld()->getB2World()->QueryAABB(&callback, box);
     b2Fixture* fixture = callback.getFixture();
     return fixture ? fixture->GetBody() : nullptr;
 }
@@ -198,7 +201,7 @@ int InteractionLayer::getMilliSecond() const {
 b2Vec2 InteractionLayer::calcScreenPoint(platform::Touch* touch) const {
     // The physics layer's points are the world's: it moves when the window's width changes.
     const platform::Scene* scene = getScene();
-    const platform::Node* world = scene ? scene->getChildByTag(GameScene::PHYSICS_LAYER) : nullptr;
+    const platform::Node* world = scene ? scene->getChildByTag(PlayContext::PHYSICS_LAYER_TAG) : nullptr;
     if (!world) world = scene;
     const platform::Vec2 p = world ? world->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     return b2Vec2(p.x / PhWorld::POINTS_PER_METRE, p.y / PhWorld::POINTS_PER_METRE);

@@ -5,9 +5,9 @@
 
 #include "game/levels/Level.h"
 #include "game/play/Astronaut.h"
-#include "game/play/GameScene.h"
 #include "game/play/Hook.h"
 #include "game/play/HookGun.h"
+#include "game/play/PlayContext.h"
 #include "game/play/SpaceShip.h"
 #include "platform/core/Director.h"
 #include "platform/render/Primitives.h"
@@ -28,7 +28,8 @@ platform::Color4F mix(platform::Color4F a, platform::Color4F b, float t) {
 }
 
 HookGun* currentGun() {
-    Level* level = GameScene::gameScene ? GameScene::gameScene->getCurrentLevel() : nullptr;
+    PlayContext* play = PlayContext::current();
+    Level* level = play ? play->getCurrentLevel() : nullptr;
     SpaceShip* ship = level ? level->getSpaceship() : nullptr;
     return ship ? ship->getHookGun() : nullptr;
 }
@@ -37,13 +38,9 @@ HookGun* currentGun() {
 
 // --- off-screen markers ---------------------------------------------------------------------------
 
-OffScreenMarkers* OffScreenMarkers::create(GameScene* scene) {
-    auto* markers = new OffScreenMarkers(scene);
-    if (!markers->init()) {
-        markers->release();
-        return nullptr;
-    }
-    markers->autorelease();
+OffScreenMarkers* OffScreenMarkers::create(PlayContext* scene) {
+    OffScreenMarkers* markers = platform::makeAutoreleased<OffScreenMarkers>();
+    if (markers) markers->_scene = scene;
     return markers;
 }
 
@@ -84,13 +81,7 @@ void OffScreenMarkers::paint() {
 // --- the last shot's trail ------------------------------------------------------------------------
 
 ShotTrail* ShotTrail::create() {
-    auto* trail = new ShotTrail();
-    if (!trail->init()) {
-        trail->release();
-        return nullptr;
-    }
-    trail->autorelease();
-    return trail;
+    return platform::makeAutoreleased<ShotTrail>();
 }
 
 void ShotTrail::record() {

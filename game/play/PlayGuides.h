@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "framework/physics/Draw.h"
+#include "platform/base/Ref.h"
 #include "platform/base/Types.h"
 
 namespace ZENTOVALE {
 
-class GameScene;
+class PlayContext;
 
 // Drawing only: what these read from play, they never change, so a replay is the same with or
 // without them.
@@ -26,16 +27,18 @@ public:
         float danger = 0;        // 0 just outside the edge, 1 where it is lost
     };
 
-    static OffScreenMarkers* create(GameScene* scene);
+    static OffScreenMarkers* create(PlayContext* scene);
     // Recomputed on every paint; for tests.
     const std::vector<Marker>& getMarkers() const { return _markers; }
     void paint() override;
 
 private:
-    explicit OffScreenMarkers(GameScene* scene) : _scene(scene) {}
+    template <class T, class... Args>
+    friend T* platform::makeAutoreleased(Args&&... args);
+    OffScreenMarkers() = default;
     void collect();
 
-    GameScene* _scene;  // the parent
+    PlayContext* _scene = nullptr;  // the parent
     std::vector<Marker> _markers;
 };
 
@@ -51,6 +54,8 @@ public:
     void paint() override;
 
 private:
+    template <class T, class... Args>
+    friend T* platform::makeAutoreleased(Args&&... args);
     ShotTrail() = default;
     void record();
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/physics/Element.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
-#include "game/play/GameScene.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 #include "game/play/RopePart.h"
 #include "platform/render/Primitives.h"
 
@@ -47,19 +49,18 @@ bool Rope::worldAlive() const {
 }
 
 void Rope::dispose() {
-    std::vector<RopePart*> segments;
+    // The rope's references go with this list, once no segment holds a joint.
+    std::vector<platform::RefPtr<RopePart>> segments;
     segments.swap(_segments);
     _segmentA = _segmentB = nullptr;
     _endA = _endB = nullptr;
-    for (RopePart* part : segments) {
+    for (RopePart* part : segments)
         part->forgetJoints();
-        part->release();
-    }
 }
 
 void Rope::initRope(b2Transform xf) {
     if (!worldAlive() || !_segments.empty()) return;
-    auto* part = new RopePart(_segmentSize);
+    const platform::RefPtr<RopePart> part = platform::makeRef<RopePart>(_segmentSize);
     part->setWorldLife(_worldLife);
     _world->addPhElement(part);
     _segments.push_back(part);
@@ -97,14 +98,12 @@ void Rope::push(PhElement* element, b2Vec2 force) {
 }
 
 void Rope::turnRetractIcon(float degrees) {
-    GameScene* scene = GameScene::gameScene;
-    if (!scene) return;
-    if (Element* icon = scene->getRetractIcon()) icon->setRotation(icon->getRotation() + degrees);
+    if (PlayContext* play = PlayContext::current()) play->events().ropeReeled(degrees);
 }
 
 int Rope::addRopePart() {
     if (!worldAlive() || !_segmentA) return getSegmentCount();
-    auto* part = new RopePart(_segmentSize);
+    const platform::RefPtr<RopePart> part = platform::makeRef<RopePart>(_segmentSize);
     part->setWorldLife(_worldLife);
     _world->addPhElement(part);
     // The new segment starts exactly on top of the old gun-end segment.
@@ -159,11 +158,12 @@ void Rope::removeSegmentA() {
     RopePart* old = _segmentA;
     const b2Transform xf = old->getTransform();
     old->unlockA();
+    // The rope's reference leaves the list with the segment and goes at the end of this call.
+    const platform::RefPtr<RopePart> held = std::move(_segments.back());
     _segments.pop_back();
     _segmentA = _segments.back();
     _segmentA->unlockA();
     _world->removePhElement(old);
-    old->release();
 
     lockA(_endA, _anchorA);
     push(_segmentA, SETTLE_FORCE * (xf.p - _segmentB->getWorldPosition()));

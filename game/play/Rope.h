@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "framework/physics/Draw.h"
+#include "platform/base/Ref.h"
 #include "platform/base/Types.h"
 
 namespace KORVELAB3 {
@@ -26,7 +27,8 @@ class RopePart;
 class Rope : public KORVELAB3::Draw {
 public:
     static constexpr int MAX_POINTS = 63;
-    // Retraction: pulls before a segment goes, and the distances (metres) that decide.
+    // Retraction: a far gun-end segment is pulled up to MAX_PULL_ATTEMPTS + 1 times before it
+    // goes anyway, and the distances (metres) that decide.
     static constexpr int MAX_PULL_ATTEMPTS = 5;
     static constexpr float PULL_DISTANCE = 0.5f;
     static constexpr float LAST_SEGMENTS_DISTANCE = 0.3f;
@@ -56,7 +58,7 @@ public:
     RopePart* getRopePartA() const { return _segmentA; }
     RopePart* getRopePartB() const { return _segmentB; }
     int getSegmentCount() const { return static_cast<int>(_segments.size()); }
-    const std::vector<RopePart*>& getSegments() const { return _segments; }
+    const std::vector<platform::RefPtr<RopePart>>& getSegments() const { return _segments; }
     int getPullAttempts() const { return _pullAttempts; }
 
     void enableDraw() { _drawEnabled = true; }
@@ -86,7 +88,7 @@ private:
     b2Vec2 _anchorA{0.0f, 0.0f};
     KORVELAB3::PhElement* _endB = nullptr;
     b2Vec2 _anchorB{0.0f, 0.0f};
-    std::vector<RopePart*> _segments;  // index 0 is the hook end
+    std::vector<platform::RefPtr<RopePart>> _segments;  // index 0 is the hook end
     RopePart* _segmentA = nullptr;
     RopePart* _segmentB = nullptr;
     KORVELAB3::PhWorld* _world;

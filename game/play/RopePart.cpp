@@ -5,11 +5,8 @@
 #include "framework/physics/GameMath.h"
 #include "framework/services/AchievementManager.h"
 #include "framework/services/SoundManager.h"
-#include "game/play/GameScene.h"
-#include "game/play/InteractionLayer.h"
-#include "game/scenes/MenuLayer.h"
-#include "game/tutorial/TutorialManager.h"
-#include "platform/actions/Actions.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 
 using namespace KORVELAB3;
 
@@ -18,7 +15,6 @@ namespace ZENTOVALE {
 namespace {
 constexpr float kPointsPerMetre = 32.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr int kControlsLayerTag = 5001;
 
 void putToSleep(b2Body* body) {
     // SetAwake(false) clears the sleep time, the velocities, the force and the torque.
@@ -149,38 +145,21 @@ void RopePart::step() {
         putToSleep(bodyA);
         putToSleep(bodyB);
     }
-    if (_linkDistance > SNAP_DISTANCE && GameScene::status == GameStatus::STATUS_PLAYING) snap();
+    if (_linkDistance > SNAP_DISTANCE && PlayContext::playing()) snap();
 }
 
 void RopePart::snap() {
     unlockA();
     SoundManager::playEffect(Effect::FXSnap);
-    GameScene* scene = GameScene::gameScene;
-    if (!scene) return;
-    if (auto* controls = dynamic_cast<InteractionLayer*>(scene->getLayer(kControlsLayerTag))) {
-        controls->autoRetractOff();
-        controls->removeEventListener();
-    }
-    // The tutorial shows its own game-over board instead, and restarts from it.
-    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel()) {
-        tutorial->gameOver();
-        return;
-    }
-    GameScene::status = GameStatus::STATUS_LOST;
-    GameScene::recordLoss(LossReason::ROPE_SNAPPED);
-    // The segment stays alive until the call, whatever happens to the rope meanwhile.
-    platform::RefPtr<RopePart> self(this);
-    scene->runAction(platform::Sequence::create(
-        platform::DelayTime::create(1.0f),
-        platform::CallFuncN::create([self](platform::Node* node) { self->ropeBroke(node); })));
-    if (auto* menu = dynamic_cast<MenuLayer*>(scene->getLayer(GameScene::MENU_LAYER)))
-        menu->disablePauseButton();
+    PlayContext* play = PlayContext::current();
+    if (!play) return;
+    // The tutorial shows its own game-over board instead, and restarts from it; asked before the
+    // board ends the tutorial.
+    const bool tutorial = play->isTutorialLevel();
+    play->events().ropeSnapped();
+    if (tutorial) return;
     AchievementManager::unlock(Acvt::FIRST_ROPE_SNAP);
     AchievementManager::increment(Acvt::ROPE_SNAPS);
-}
-
-void RopePart::ropeBroke(platform::Node* /*node*/) {
-    if (GameScene::gameScene) GameScene::gameScene->gameOverScene();
 }
 
 }  // namespace ZENTOVALE

@@ -6,10 +6,6 @@
 
 #include "framework/physics/PhElement.h"
 
-namespace platform {
-class Node;
-}
-
 namespace ZENTOVALE {
 
 // One short rigid link of the rope. Its A end (-h, 0) points towards the gun, its B end (+h, 0)
@@ -45,9 +41,6 @@ public:
     // Degrees, the body angle with its sign reversed, in (-180, 180].
     float getPartAngle();
     float getSize() const { return _size; }
-
-    // The end of a snapped rope: hands over to game over.
-    void ropeBroke(platform::Node* node);
 
     // The rope lets go of the segment: the joints are forgotten, never destroyed here (the world
     // destroys them with the bodies).

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/layout/Relayout.h"
 #include "game/play/Battery.h"
 #include "game/play/GameTime.h"
-#include "game/scenes/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"

@@ -6,9 +6,9 @@
 #include "game/levels/Level.h"
 #include "game/play/Astronaut.h"
 #include "game/play/AstronautPart.h"
-#include "game/play/GameScene.h"
 #include "game/play/Hook.h"
 #include "game/play/HookGun.h"
+#include "game/play/PlayContext.h"
 #include "platform/scene/ParticleSystem.h"
 
 using namespace KORVELAB3;
@@ -42,8 +42,7 @@ void SpaceShip::initSpaceShip() {
         _anchor = toPoints(getBody()->GetPosition());
         _anchorSet = true;
     }
-    _hookGun = new HookGun(_world);
-    _hookGun->release();
+    _hookGun = platform::makeRef<HookGun>(_world);
     _world->addPhElement(_hookGun);
     b2Body* gun = _hookGun->getBody();
     gun->SetTransform(getBody()->GetWorldPoint(kGunMount), gun->GetAngle());
@@ -92,8 +91,8 @@ void SpaceShip::step() {
         }
     }
 
-    if (GameScene* scene = GameScene::gameScene) {
-        if (Level* level = scene->getCurrentLevel()) level->levelClear();
+    if (PlayContext* play = PlayContext::current()) {
+        if (Level* level = play->getCurrentLevel()) level->levelClear();
     }
 
     // Drift: float about the anchor, turning back whenever the ship strays past 5 points.

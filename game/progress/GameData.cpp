@@ -445,8 +445,7 @@ int GameData::getEndGameLevel() {
 LevelInfoRetriever::LevelInfoRetriever(int levelIndex) {
     if (const LevelData* level = WorldDataManager::getManager()->getLevelByIndex(levelIndex))
         mapFile = level->getFile();
-    platform::RefPtr<KORVELAB3::TiledMap> map(new KORVELAB3::TiledMap());
-    map->release();  // the RefPtr's reference is the only one
+    const platform::RefPtr<KORVELAB3::TiledMap> map = platform::makeRef<KORVELAB3::TiledMap>();
     mapLoaded = !mapFile.empty() && map->init() && map->initMap(mapFile);
     if (mapLoaded) {
         fullBatteryTime = map->getProperty("gold").asInt();

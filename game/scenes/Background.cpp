@@ -2,8 +2,8 @@
 
 #include "framework/physics/SpriteUtil.h"
 #include "game/GameFiles.h"
+#include "game/layout/Relayout.h"
 #include "game/progress/WorldDataManager.h"
-#include "game/scenes/Relayout.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {

@@ -3,7 +3,7 @@
 #include "framework/physics/SpriteUtil.h"
 #include "framework/services/DefaultMenuItem.h"
 #include "game/GameFiles.h"
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {

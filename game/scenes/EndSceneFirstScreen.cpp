@@ -2,8 +2,8 @@
 
 #include "framework/physics/SpriteUtil.h"
 #include "game/GameFiles.h"
+#include "game/layout/Relayout.h"
 #include "game/progress/GameData.h"
-#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/core/Director.h"
 #include "platform/scene/Sprite.h"

@@ -4,8 +4,8 @@
 
 #include "framework/physics/SpriteUtil.h"
 #include "game/GameFiles.h"
+#include "game/layout/Relayout.h"
 #include "game/progress/GameData.h"
-#include "game/scenes/Relayout.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/base/FileUtils.h"
 #include "platform/core/Director.h"

@@ -7,9 +7,10 @@
 #include "framework/services/AnimationHelper.h"
 #include "framework/services/ResourceManager.h"
 #include "game/GameFiles.h"
+#include "game/layout/Relayout.h"
 #include "game/scenes/ProgressBars.h"
-#include "game/scenes/Relayout.h"
 #include "game/scenes/ScenePackages.h"
+#include "game/scenes/SceneTable.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
@@ -142,55 +143,7 @@ void LoadingScene::resourceLoaded(platform::Ref* /*sender*/) {
 void LoadingScene::allResourcesLoaded(platform::Ref* /*sender*/) {
     if (switched || leaving) return;
     switched = true;
-    switch (sceneIdentifier) {
-        case SceneIdentifier::MENU_SCENE:
-            SharedActions::mainMenuScene();
-            break;
-        case SceneIdentifier::SELECT_LEVEL_SCENE:
-            if (param2 == -1)
-                SharedActions::selectLevelScene(param1);
-            else
-                SharedActions::selectLevelScene(param1, param2);
-            break;
-        case SceneIdentifier::SELECT_WORLD_SCENE:
-            if (param1 == -1)
-                SharedActions::selectWorldScene();
-            else
-                SharedActions::selectWorldScene(param1);
-            break;
-        case SceneIdentifier::TRANSITION_PACKAGE_SCENE:
-            if (param2 == -1)
-                SharedActions::transitionPackageScene(param1);
-            else
-                SharedActions::transitionPackageScene(param1, param2);
-            break;
-        case SceneIdentifier::END_SCENE:
-            SharedActions::endSceneFirstScreen();
-            break;
-        case SceneIdentifier::ABOUT_SCENE:
-            SharedActions::aboutScene();
-            break;
-        case SceneIdentifier::GAME_OVER_SCENE:
-            SharedActions::gameOverScene();
-            break;
-        case SceneIdentifier::VOLUME_CONTROL_SCENE:
-            SharedActions::volumeControlScene();
-            break;
-        case SceneIdentifier::NEXT_PACKAGE_SCENE:
-            if (param2 == -1)
-                SharedActions::nextPackageScene(param1);
-            else
-                SharedActions::nextPackageScene(param1, param2);
-            break;
-        case SceneIdentifier::TUTORIAL_GAME_SCENE:
-            SharedActions::tutorialGameScene();
-            break;
-        case SceneIdentifier::NARRATIVE_SCENE:
-            SharedActions::narrativeScene();
-            break;
-        default:
-            break;
-    }
+    showScene(sceneIdentifier, {param1, param2});
     if (loadsInHalfColour(sceneIdentifier)) platform::Texture2D::setDefaultAlphaPixelFormat(savedPixelFormat);
 }
 

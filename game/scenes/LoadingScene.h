@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/scenes/SceneIdentifier.h"
 #include "platform/base/Ref.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Scene.h"
@@ -10,24 +11,8 @@ class ProgressBar;
 
 namespace ZENTOVALE {
 
-// What a loading screen loads for and then shows. 0 and 4 have no target: such a screen loads
-// nothing and stays.
-enum class SceneIdentifier : int {
-    MENU_SCENE = 1,
-    SELECT_LEVEL_SCENE = 2,
-    SELECT_WORLD_SCENE = 3,
-    TRANSITION_PACKAGE_SCENE = 5,
-    END_SCENE = 6,
-    ABOUT_SCENE = 7,
-    GAME_OVER_SCENE = 8,
-    VOLUME_CONTROL_SCENE = 9,
-    NEXT_PACKAGE_SCENE = 10,
-    TUTORIAL_GAME_SCENE = 11,
-    NARRATIVE_SCENE = 12,
-};
-
 // The animated loading screen: loads the resource packages its target needs, fills the progress
-// bar after each finished resource and hands over to the target's SharedActions operation when
+// bar after each finished resource and switches to its target through the scene table when
 // the last one is in. It starts loading 0.1 s after its entering transition, once.
 class LoadingScene : public platform::Scene {
 public:

@@ -8,7 +8,7 @@
 #include "framework/services/SoundManager.h"
 #include "game/GameFiles.h"
 #include "game/levels/LevelManager.h"
-#include "game/play/GameScene.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SharedActions.h"
 #include "platform/actions/Actions.h"

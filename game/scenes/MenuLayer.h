@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
+#include "game/play/PlayEvents.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
@@ -14,8 +15,9 @@ namespace ZENTOVALE {
 
 // The pause menu: a pause button in the top left corner that slides a window with three
 // buttons (level list, resume, restart) down into view, and slides it away again on resume.
-// Nothing answers while the window slides.
-class MenuLayer : public platform::Layer, public Relayout {
+// Nothing answers while the window slides. A snapped rope or a cleared level turns the pause
+// button off: play is over.
+class MenuLayer : public platform::Layer, public Relayout, public PlayEvents {
 public:
     static constexpr float SLIDE_SECONDS = 0.8f;
 
@@ -32,6 +34,8 @@ public:
 
     void enablePauseButton();
     void disablePauseButton();
+    void ropeSnapped() override { disablePauseButton(); }
+    void levelCleared() override { disablePauseButton(); }
     void enableInGameMenuButtons();
     void disableInGameMenuButtons();
     // The window shown and the pause button off, or the reverse.

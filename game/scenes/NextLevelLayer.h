@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
 
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"

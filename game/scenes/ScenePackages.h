@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/LoadingScene.h"
+#include "game/scenes/SceneIdentifier.h"
 
 namespace ZENTOVALE {
 
 // The resource packages a loading screen loads before it shows its target, in load order, with
 // param1 and param2 as the loading screen holds them (-1 when not given). Empty for a target that
 // needs nothing loaded (the ending, game over); no value for an identifier without a target.
-//
-// The one table of what each front-end scene needs: the loading screen loads it, and a launch
-// straight into a scene loads the same.
+// Both read the target's row of the scene table.
 std::optional<std::vector<std::string>> loadingScreenPackages(SceneIdentifier target, int param1 = -1,
                                                               int param2 = -1);
 

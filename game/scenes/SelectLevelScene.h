@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
 #include "platform/base/Types.h"
 #include "platform/scene/Scene.h"
 

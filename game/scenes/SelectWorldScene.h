@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
 
 #include "platform/scene/Scene.h"
 

@@ -1,27 +1,11 @@
 #include "game/scenes/SharedActions.h"
 
-#include "framework/services/ResourceManager.h"
 #include "framework/services/SoundManager.h"
-#include "game/GameFiles.h"
-#include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
-#include "game/play/GameScene.h"
-#include "game/progress/WorldDataManager.h"
-#include "game/scenes/AboutScene.h"
-#include "game/scenes/EndSceneFirstScreen.h"
-#include "game/scenes/EndSceneSecondScreen.h"
-#include "game/scenes/GameLoaderScene.h"
-#include "game/scenes/GameOverScene.h"
-#include "game/scenes/MenuScene.h"
-#include "game/scenes/NarrativeScene.h"
-#include "game/scenes/NextPackageScene.h"
-#include "game/scenes/SelectLevelScene.h"
-#include "game/scenes/SelectWorldScene.h"
-#include "game/scenes/TransitionPackageScene.h"
-#include "game/scenes/VolumeControlScene.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/SceneTable.h"
 #include "platform/core/Director.h"
 #include "platform/core/Transition.h"
-#include "platform/render/SpriteFrameCache.h"
 
 namespace ZENTOVALE {
 
@@ -30,21 +14,8 @@ using KORVELAB3::SoundManager;
 
 namespace {
 
+// As the game scene's row switches to it.
 constexpr float kFadeSeconds = 1.0f;
-constexpr float kGameOverFadeSeconds = 2.5f;
-constexpr float kAboutFadeSeconds = 2.0f;
-
-// A game scene of its own: whatever scene was current stops being so first.
-GameScene* newGameScene() {
-    GameScene::resetGameScene();
-    return GameScene::scene();
-}
-
-void loadTutorialLevel(GameScene* scene) {
-    LevelManager::setCurrentLevel(-1);
-    scene->getLevelManager()->loadLevel(
-        new Level(0, files::LEVEL_TUTORIAL_TMX, scene->getWorld(), scene->getScoreMechanism()));
-}
 
 }  // namespace
 
@@ -90,128 +61,84 @@ void SharedActions::playLobbyMusicIfNotPlaying() {
         SoundManager::playMusic(Music::LOBBY_RADIO, true);
 }
 
-// --- the front end ------------------------------------------------------------------------------
+// --- through the scene table --------------------------------------------------------------------
 
 void SharedActions::mainMenuScene() {
-    playTitleScreenMusicIfNotPlaying();
-    changeScene(TransitionType::FADE, kFadeSeconds, MenuScene::scene(), false);
+    showScene(SceneIdentifier::MENU_SCENE);
 }
 
 void SharedActions::aboutScene() {
-    playTitleScreenMusicIfNotPlaying();
-    changeScene(TransitionType::FADE_BOTTOM_LEFT, kAboutFadeSeconds, AboutScene::scene(), true);
+    showScene(SceneIdentifier::ABOUT_SCENE);
 }
 
 void SharedActions::volumeControlScene() {
-    changeScene(TransitionType::FADE, kFadeSeconds, VolumeControlScene::create(), true);
+    showScene(SceneIdentifier::VOLUME_CONTROL_SCENE);
 }
 
 void SharedActions::narrativeScene() {
-    // The story starts its own music.
-    changeScene(TransitionType::FADE, kFadeSeconds, NarrativeScene::create(), true);
+    showScene(SceneIdentifier::NARRATIVE_SCENE);
 }
 
 void SharedActions::selectWorldScene() {
-    playLobbyMusicIfNotPlaying();
-    SelectWorldScene* scene = SelectWorldScene::scene();
-    if (!scene) return;
-    scene->showLastWorld();
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
+    showScene(SceneIdentifier::SELECT_WORLD_SCENE);
 }
 
 void SharedActions::selectWorldScene(int world) {
-    playLobbyMusicIfNotPlaying();
-    SelectWorldScene* scene = SelectWorldScene::scene();
-    if (!scene) return;
-    scene->show(world);
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
+    showScene(SceneIdentifier::SELECT_WORLD_SCENE, {world});
 }
 
 void SharedActions::selectLevelScene(int world) {
-    selectLevelScene(0, world);
+    showScene(SceneIdentifier::SELECT_LEVEL_SCENE, {world});
 }
 
 void SharedActions::selectLevelScene(int level, int world) {
-    playLobbyMusicIfNotPlaying();
-    SelectLevelScene* scene = SelectLevelScene::scene();
-    if (!scene) return;
-    scene->createSelectLevelButtons(WorldDataManager::getManager()->getWorldByIndex(world));
-    scene->setLevelVisible(level);
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
+    showScene(SceneIdentifier::SELECT_LEVEL_SCENE, {level, world});
 }
 
 void SharedActions::gameLoaderScene(int level) {
-    playLobbyMusicIfNotPlaying();
-    // The level selection, the flight and the tutorial bring the screen's pictures along; any
-    // other way in (a level started on its own, then the next one) loads them here.
-    if (!platform::SpriteFrameCache::getInstance().getSpriteFrameByName(files::GAME_LOADER_PLAY_1_PNG))
-        KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow(files::GAME_LOADER_SCENE_PACKAGE);
-    changeScene(TransitionType::FADE, kFadeSeconds, GameLoaderScene::scene(level), true);
+    showScene(SceneIdentifier::GAME_LOADER_SCENE, {level});
 }
 
 void SharedActions::nextPackageScene(int world) {
-    WorldData* origin = WorldDataManager::getManager()->getWorldByIndex(world);
-    changeScene(TransitionType::FADE, kFadeSeconds, NextPackageScene::scene(origin, nullptr), true);
+    showScene(SceneIdentifier::NEXT_PACKAGE_SCENE, {world});
 }
 
 void SharedActions::nextPackageScene(int world, int nextWorld) {
-    WorldDataManager* worlds = WorldDataManager::getManager();
-    NextPackageScene* scene =
-        NextPackageScene::scene(worlds->getWorldByIndex(world), worlds->getWorldByIndex(nextWorld));
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, true);
+    showScene(SceneIdentifier::NEXT_PACKAGE_SCENE, {world, nextWorld});
 }
 
 void SharedActions::transitionPackageScene(int world) {
-    WorldData* origin = WorldDataManager::getManager()->getWorldByIndex(world);
-    changeScene(TransitionType::FADE, kFadeSeconds, TransitionPackageScene::scene(origin, nullptr), true);
+    showScene(SceneIdentifier::TRANSITION_PACKAGE_SCENE, {world});
 }
 
 void SharedActions::transitionPackageScene(int world, int other) {
-    WorldDataManager* worlds = WorldDataManager::getManager();
-    TransitionPackageScene* scene =
-        TransitionPackageScene::scene(worlds->getWorldByIndex(world), worlds->getWorldByIndex(other));
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, true);
+    showScene(SceneIdentifier::TRANSITION_PACKAGE_SCENE, {world, other});
 }
 
 void SharedActions::endSceneFirstScreen() {
-    changeScene(TransitionType::FADE, kFadeSeconds, EndSceneFirstScreen::scene(), true);
+    showScene(SceneIdentifier::END_SCENE);
 }
 
 void SharedActions::endSceneSecondScreen() {
-    changeScene(TransitionType::FADE, kFadeSeconds, EndSceneSecondScreen::scene(), true);
+    showScene(SceneIdentifier::END_SECOND_SCREEN_SCENE);
 }
 
-// --- play ---------------------------------------------------------------------------------------
-
 void SharedActions::gameScene(int level) {
-    SoundManager::playMusic(Music::MAIN_THEME, true);
-    GameScene* scene = newGameScene();
-    if (!scene) return;
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
-    LevelManager::setCurrentLevel(level);
-    scene->getLevelManager()->loadCurrentLevel();
+    showScene(SceneIdentifier::GAME_SCENE, {level});
 }
 
 void SharedActions::tutorialGameScene() {
-    SoundManager::playMusic(Music::MAIN_THEME, true);
-    GameScene* scene = newGameScene();
-    if (!scene) return;
-    changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
-    loadTutorialLevel(scene);
+    showScene(SceneIdentifier::TUTORIAL_GAME_SCENE);
 }
 
 void SharedActions::gameOverScene() {
-    if (GameScene::status == GameStatus::STATUS_GAME_OVER) return;
-    SoundManager::stopAllEffects();
-    SoundManager::playMusic(Music::GAME_OVER, false);
-    if (GameScene::gameScene) GameScene::gameScene->pause(GameStatus::STATUS_GAME_OVER);
-    changeScene(TransitionType::CROSS_FADE, kGameOverFadeSeconds, GameOverScene::scene(), false);
-    GameScene::resetGameScene();
-    platform::Director::getInstance()->resume();
+    showScene(SceneIdentifier::GAME_OVER_SCENE);
 }
 
+// --- the same play again ------------------------------------------------------------------------
+
 void SharedActions::restartGame() {
-    GameScene* scene = newGameScene();
+    GameScene* scene = freshGameScene();
     if (!scene) return;
     // A retry is wanted at once: no fade, straight to the level's start prompt.
     platform::Director::getInstance()->replaceScene(scene);
@@ -222,7 +149,7 @@ void SharedActions::restartGame() {
 }
 
 void SharedActions::restartTutorial() {
-    GameScene* scene = newGameScene();
+    GameScene* scene = freshGameScene();
     if (!scene) return;
     changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
     loadTutorialLevel(scene);
@@ -232,7 +159,7 @@ void SharedActions::restartTutorial() {
 }
 
 void SharedActions::nextLevel() {
-    GameScene* scene = newGameScene();
+    GameScene* scene = freshGameScene();
     if (!scene) return;
     changeScene(TransitionType::FADE, kFadeSeconds, scene, false);
     scene->getLevelManager()->loadCurrentLevel();

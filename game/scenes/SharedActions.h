@@ -13,8 +13,8 @@ enum class TransitionType : int {
     CROSS_FADE = 2,        // the two scenes cross-fade
 };
 
-// Every change of screen: builds the next scene, picks its music and replaces the running scene
-// through a transition. Main thread only.
+// Every change of screen. Each scene's music, builder and transition are its row of the scene
+// table (SceneTable.h), which the operations named after scenes go through. Main thread only.
 class SharedActions {
 public:
     SharedActions() = delete;

@@ -2,7 +2,7 @@
 
 #include "game/GameFiles.h"
 #include "game/bridge/PlatformBridge.h"
-#include "game/play/GameScene.h"
+#include "game/scenes/GameScene.h"
 #include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
 #include "platform/base/Ref.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/scene/Label.h"

@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialManager.h"
 
-#include "game/play/GameScene.h"
+#include <utility>
+
+#include "game/scenes/GameScene.h"
 
 namespace ZENTOVALE {
 
@@ -8,22 +10,52 @@ int TutorialManager::tutorialNextScene = 0;
 
 namespace {
 
-// Held with one reference of its own; a plain pointer, so nothing is torn down at exit.
-TutorialManager* g_instance = nullptr;
+// The instance's one reference. The holder is never destroyed, so nothing is torn down at exit.
+platform::RefPtr<TutorialManager>& instance() {
+    static auto* held = new platform::RefPtr<TutorialManager>();
+    return *held;
+}
+
+// A loss or the last rescue in the tutorial's level is the tutorial's to answer; elsewhere the
+// game scene answers it. The scene hears first and lets these pass in the tutorial.
+class Listener final : public PlayEvents {
+public:
+    void tutorialMapLoaded() override { TutorialManager::getInstance()->prepareTutorialMode(); }
+    void shotFired() override { TutorialManager::getInstance()->shootHook(); }
+    void hookDocked() override { TutorialManager::getInstance()->hookRetracted(); }
+    void hookGripped() override { TutorialManager::getInstance()->hitHookInAstronaut(); }
+    void ropeSnapped() override { lost(); }
+    void astronautDied(LossReason /*reason*/) override { lost(); }
+    void levelCleared() override {
+        if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel())
+            tutorial->endTutorial();
+    }
+
+private:
+    static void lost() {
+        if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial->isTutorialLevel())
+            tutorial->gameOver();
+    }
+};
 
 }  // namespace
+
+PlayEvents& TutorialManager::listener() {
+    static Listener ear;
+    return ear;
+}
 
 TutorialManager* TutorialManager::getInstance() {
     // A tutorial whose game scene went away without its end (the scene was replaced) must not
     // make the next level a tutorial, nor keep its first-grip flag.
-    if (g_instance && g_instance->tutorialLevel &&
-        (!GameScene::gameScene || g_instance->getParent() != GameScene::gameScene))
-        g_instance->stopTutorial();
-    if (!g_instance) {
-        g_instance = new TutorialManager();
-        g_instance->init();
+    platform::RefPtr<TutorialManager>& held = instance();
+    if (held && held->tutorialLevel && (!GameScene::gameScene || held->getParent() != GameScene::gameScene))
+        held->stopTutorial();
+    if (!held) {
+        held = platform::makeRef<TutorialManager>();
+        held->init();
     }
-    return g_instance;
+    return held.get();
 }
 
 // --- events from the game ---------------------------------------------------------------------
@@ -113,9 +145,9 @@ void TutorialManager::gameOver() {
 void TutorialManager::stopTutorial() {
     tutorialLevel = false;
     stop();
-    if (g_instance == this) {
-        g_instance = nullptr;
-        release();
+    if (instance() == this) {
+        // Forgotten first, then the hold goes (perhaps the last one on this instance: nothing follows).
+        const platform::RefPtr<TutorialManager> last = std::move(instance());
     }
 }
 

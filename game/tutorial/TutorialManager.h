@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/play/GameTime.h"
+#include "game/play/PlayEvents.h"
 #include "game/tutorial/TutorialLayer.h"
 #include "platform/base/Ref.h"
 
@@ -24,6 +25,8 @@ public:
     static int tutorialNextScene;
 
     static TutorialManager* getInstance();
+    // What the tutorial hears of play: each event goes to the instance in charge at that moment.
+    static PlayEvents& listener();
 
     // The level loader, on a map marked "tutorial".
     void prepareTutorialMode();

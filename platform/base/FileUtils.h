@@ -40,8 +40,8 @@ public:
     enum class ReplaceStep { TEMP_WRITTEN, TEMP_SYNCED, RENAMED };
     static bool replaceFile(const std::string& path, const std::string& text, std::string& why,
                             const std::function<void(ReplaceStep)>& reached = {});
-    // Reads at most `maxBytes` of a regular file; false with the reason for a file that is missing,
-    // not a regular file (a folder, a device) or larger than that. Never reads past the bound.
+    // Reads a whole file of at most `maxBytes`; false with the reason for a file that is missing, a
+    // folder, or larger than that. A device is read until it passes the bound.
     static bool readFileBounded(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
 
     // The folder where the game may write (ends with '/'); created if missing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,17 @@ public:
     }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(std::exchange(o._p, nullptr)) {}
+    // A holder of a derived type hands its reference over as it is.
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr(RefPtr<U>&& o) noexcept : _p(std::exchange(o._p, nullptr)) {}  // NOLINT: like the raw upcast
+
+    // Takes over a reference the caller already owns, such as the one a new object is born with,
+    // instead of retaining another.
+    static RefPtr adopt(T* p) {
+        RefPtr held;
+        held._p = p;
+        return held;
+    }
     ~RefPtr() {
         if (_p) _p->release();
     }
@@ -65,6 +77,13 @@ public:
         }
         return *this;
     }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    RefPtr& operator=(RefPtr<U>&& o) noexcept {
+        T* p = std::exchange(o._p, nullptr);
+        if (_p) _p->release();
+        _p = p;
+        return *this;
+    }
     T* get() const { return _p; }
     T* operator->() const { return _p; }
     T& operator*() const { return *_p; }
@@ -72,8 +91,17 @@ public:
     operator T*() const { return _p; }  // NOLINT
 
 private:
+    template <class U>
+    friend class RefPtr;
+
     T* _p = nullptr;
 };
+
+// A new object held from birth: its first reference is the holder's.
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
+}
 
 // Hands a new object's first reference to the pool and returns it: create() of types that
 // cannot fail to build.

@@ -26,13 +26,13 @@ struct RunOptions {
     std::string iconPath;  // the window's icon, a PNG; empty: none
 };
 
+// CPU seconds the calling thread has used (0 where the system cannot tell).
+double threadCpuSeconds();
+
 // The part of a frame loop both backends share: scripted and live input at the right
 // iteration, the director's frame while the loop is running, recording, and when to stop.
 // One iteration is one frame of the loop; while the game is in the background iterations still
 // pass (input keeps arriving) but the director runs no frame.
-// CPU seconds the calling thread has used (0 where the system cannot tell).
-double threadCpuSeconds();
-
 class FrameLoop {
 public:
     FrameLoop(Application& app, const RunOptions& options);

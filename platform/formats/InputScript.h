@@ -40,8 +40,8 @@ struct InputScript {
     // On a malformed line (a number out of range included) returns false with
     // "FILE:LINE: what is wrong" in `error`.
     bool parse(const std::string& text, const std::string& fileName, std::string& error);
-    // Refuses (false, "FILE: why") a file that is missing, not a regular file, or larger than
-    // MAX_FILE_BYTES; reads no more than that.
+    // Refuses (false, "FILE: why") a file that is missing, a folder, or larger than MAX_FILE_BYTES
+    // (a device is read until it passes that).
     bool load(const std::string& path, std::string& error);
 };
 

@@ -25,9 +25,6 @@ struct Vertex {
 // the pixels of tile (column, row) of `area` (design points; row 0 at the bottom, column 0 at the
 // left) at opacity * tileOpacity[row * columns + column]. The layer counts as premultiplied: a
 // pixel nothing was drawn on leaves what lies under it.
-// How a layer drawn apart goes back onto the frame: at one opacity, times the opacity of the
-// tile it falls in when `area` (design points) is cut into rows x columns tiles (tileOpacity is
-// row by row, row 0 at the bottom).
 struct LayerComposite {
     float opacity = 1;
     int rows = 0, columns = 0;

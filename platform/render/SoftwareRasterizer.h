@@ -9,7 +9,7 @@
 namespace platform {
 
 // A render device that rasterises into an RGBA8 framebuffer in memory: what a headless
-// screenshot saves and what the window uploads every frame. We rasterise ourselves because
+// screenshot saves and what the window shows when it draws in software. We rasterise ourselves because
 // SDL's renderers can neither blend with every factor pair the game uses (premultiplied
 // blending, where a colour of alpha 0 adds light) nor keep a stencil for clipping.
 //

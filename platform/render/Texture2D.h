@@ -22,7 +22,8 @@ struct Image {
 // that stores it that way.
 enum class PixelFormat { RGBA8888, RGB888, RGBA4444, RGB5A1, RGB565 };
 
-// A picture in memory. Pixels are kept CPU-side: every device we have rasterises in software.
+// A picture in memory. Pixels are kept CPU-side: the software rasteriser samples them, the GL
+// device uploads them on first draw.
 class Texture2D : public Ref {
 public:
     // Autoreleased; null for an invalid image. Made in the default pixel format.

@@ -88,29 +88,29 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
 }
 
 TEST(CommandLine, TheSceneOptionNamesAFrontEndSceneAndItsArguments) {
-    using ZENTOVALE::FrontScene;
+    using ZENTOVALE::SceneIdentifier;
     const struct {
         const char* text;
-        FrontScene scene;
+        SceneIdentifier scene;
         std::vector<int> args;
     } good[] = {
-        {"story", FrontScene::STORY, {}},
-        {"menu", FrontScene::MENU, {}},
-        {"worlds", FrontScene::WORLDS, {}},
-        {"worlds:3", FrontScene::WORLDS, {3}},
-        {"levels:0", FrontScene::LEVELS, {0}},
-        {"levels:03", FrontScene::LEVELS, {3}},
-        {"loader:0", FrontScene::LOADER, {0}},
-        {"loader:47", FrontScene::LOADER, {47}},
-        {"summary:3", FrontScene::SUMMARY, {3}},
-        {"summary:0:1", FrontScene::SUMMARY, {0, 1}},
-        {"flight:3:0", FrontScene::FLIGHT, {3, 0}},
-        {"settings", FrontScene::SETTINGS, {}},
-        {"credits", FrontScene::CREDITS, {}},
-        {"ending", FrontScene::ENDING, {}},
-        {"loading", FrontScene::LOADING, {}},
-        {"gameover", FrontScene::GAME_OVER, {}},
-        {"gameover:13", FrontScene::GAME_OVER, {13}},
+        {"story", SceneIdentifier::NARRATIVE_SCENE, {}},
+        {"menu", SceneIdentifier::MENU_SCENE, {}},
+        {"worlds", SceneIdentifier::SELECT_WORLD_SCENE, {}},
+        {"worlds:3", SceneIdentifier::SELECT_WORLD_SCENE, {3}},
+        {"levels:0", SceneIdentifier::SELECT_LEVEL_SCENE, {0}},
+        {"levels:03", SceneIdentifier::SELECT_LEVEL_SCENE, {3}},
+        {"loader:0", SceneIdentifier::GAME_LOADER_SCENE, {0}},
+        {"loader:47", SceneIdentifier::GAME_LOADER_SCENE, {47}},
+        {"summary:3", SceneIdentifier::NEXT_PACKAGE_SCENE, {3}},
+        {"summary:0:1", SceneIdentifier::NEXT_PACKAGE_SCENE, {0, 1}},
+        {"flight:3:0", SceneIdentifier::TRANSITION_PACKAGE_SCENE, {3, 0}},
+        {"settings", SceneIdentifier::VOLUME_CONTROL_SCENE, {}},
+        {"credits", SceneIdentifier::ABOUT_SCENE, {}},
+        {"ending", SceneIdentifier::END_SCENE, {}},
+        {"loading", SceneIdentifier::LOADING_SCENE, {}},
+        {"gameover", SceneIdentifier::GAME_OVER_SCENE, {}},
+        {"gameover:13", SceneIdentifier::GAME_OVER_SCENE, {13}},
     };
     std::string error;
     for (const auto& c : good) {
@@ -124,7 +124,7 @@ TEST(CommandLine, TheSceneOptionNamesAFrontEndSceneAndItsArguments) {
     ZENTOVALE::CommandLine none;
     const char* plain[] = {"zentovale", "--headless"};
     ASSERT_TRUE(none.parse(2, plain, error));
-    EXPECT_EQ(none.scene.scene, FrontScene::NONE) << "without the option the game starts at the logo";
+    EXPECT_FALSE(none.scene.scene.has_value()) << "without the option the game starts at the logo";
 
     // Each error names what is wrong.
     const struct {
@@ -216,7 +216,7 @@ TEST_F(ProgramTest, TheOutcomeReportsTheSavedProgress) {
            "<level id=\"2\"><score>2</score><time>50</time></level>"
            "</levels></zentovale>\n";
     const ProgramRun r = run(headless() + " --frames 2", 0);
-    EXPECT_NE(r.out.find("\"saved_results\":2,\"battery_points\":5"), std::string::npos) << r.out;
+    EXPECT_TRUE(zvtest::outcomeHas(r.outcome, {{"saved_results", "2"}, {"battery_points", "5"}}));
 }
 
 TEST_F(ProgramTest, BadInputLineStopsTheRunNamingFileAndLine) {
@@ -248,7 +248,7 @@ TEST_F(ProgramTest, BackgroundStopsTheFrameLoopUntilForeground) {
     std::ofstream(input) << "10 app background\n40 app foreground\n";
     const ProgramRun r = run(headless() + " --frames 60 --input " + input.string(), 0);
     // 60 iterations of the loop, 30 of them spent in the background without a frame.
-    EXPECT_NE(r.out.find("{\"frames\":30,"), std::string::npos) << r.out;
+    EXPECT_TRUE(zvtest::outcomeHas(r.outcome, {{"frames", "30"}}));
 }
 
 TEST_F(ProgramTest, TheSaveFolderIsCreatedWhenMissing) {

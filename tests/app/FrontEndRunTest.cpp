@@ -10,11 +10,11 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "framework/physics/GameMath.h"
-#include "game/play/GameScene.h"
 #include "game/progress/GameData.h"
 #include "game/progress/WorldData.h"
 #include "game/scenes/CloseGameLayer.h"
 #include "game/scenes/GameLoaderScene.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/NextLevelLayer.h"
 #include "game/scenes/NextPackageScene.h"
 #include "game/scenes/SelectLevelScene.h"
@@ -33,10 +33,10 @@
 namespace {
 
 using namespace platform;
-using ZENTOVALE::FrontScene;
 using ZENTOVALE::GameScene;
 using ZENTOVALE::GameStatus;
 using ZENTOVALE::SceneChoice;
+using ZENTOVALE::SceneIdentifier;
 using Kind = platform::headless::RecordingAudio::Kind;
 
 const std::string kLaunchToLevel1 = std::string(ZV_TEST_DATA_DIR) + "/app/launch_to_level1_clear.txt";
@@ -81,8 +81,8 @@ TEST_F(FrontEndProgramTest, APlainLaunchPlaysThroughToLevelOneCleared) {
     ASSERT_NE(time, nullptr);
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(std::to_string(time->IntText(-1)), field(outcome, "clock"));
-    const std::string battery = field(outcome, "battery");
-    const int grade = battery == "\"FULL\"" ? 1 : battery == "\"MIDDLE\"" ? 2 : battery == "\"LOW\"" ? 3 : 0;
+    const std::string battery = zvtest::outcomeFields(outcome)["battery"];
+    const int grade = battery == "FULL" ? 1 : battery == "MIDDLE" ? 2 : battery == "LOW" ? 3 : 0;
     EXPECT_EQ(score->IntText(-1), grade) << battery;
 }
 
@@ -262,22 +262,37 @@ TEST_P(BackKeyTest, LeadsOnFromEveryScreenThatHasAWayBack) {
         std::vector<std::string> path;  // the screens from the one launched, in order
         int world;                      // the selection screen's world at the end, or -1
     } cases[] = {
-        {{FrontScene::WORLDS, {2}}, 0, {"SelectWorldScene", "LoadingScene", "MenuScene"}, -1},
-        {{FrontScene::LEVELS, {2}}, 0, {"SelectLevelScene", "LoadingScene", "SelectWorldScene"}, 2},
-        {{FrontScene::LEVELS, {0}}, 0, {"SelectLevelScene", "LoadingScene", "SelectWorldScene"}, 0},
+        {{SceneIdentifier::SELECT_WORLD_SCENE, {2}},
+         0,
+         {"SelectWorldScene", "LoadingScene", "MenuScene"},
+         -1},
+        {{SceneIdentifier::SELECT_LEVEL_SCENE, {2}},
+         0,
+         {"SelectLevelScene", "LoadingScene", "SelectWorldScene"},
+         2},
+        {{SceneIdentifier::SELECT_LEVEL_SCENE, {0}},
+         0,
+         {"SelectLevelScene", "LoadingScene", "SelectWorldScene"},
+         0},
         // The pre-game screen answers only once its world's package is in.
-        {{FrontScene::LOADER, {13}}, 0, {"GameLoaderScene"}, -1},
-        {{FrontScene::LOADER, {13}}, 60, {"GameLoaderScene", "LoadingScene", "SelectLevelScene"}, 1},
-        {{FrontScene::SETTINGS, {}}, 0, {"VolumeControlScene", "LoadingScene", "MenuScene"}, -1},
-        {{FrontScene::CREDITS, {}}, 0, {"AboutLayer", "LoadingScene", "MenuScene"}, -1},
+        {{SceneIdentifier::GAME_LOADER_SCENE, {13}}, 0, {"GameLoaderScene"}, -1},
+        {{SceneIdentifier::GAME_LOADER_SCENE, {13}},
+         60,
+         {"GameLoaderScene", "LoadingScene", "SelectLevelScene"},
+         1},
+        {{SceneIdentifier::VOLUME_CONTROL_SCENE, {}},
+         0,
+         {"VolumeControlScene", "LoadingScene", "MenuScene"},
+         -1},
+        {{SceneIdentifier::ABOUT_SCENE, {}}, 0, {"AboutLayer", "LoadingScene", "MenuScene"}, -1},
         // The menu asks before quitting instead (below).
-        {{FrontScene::MENU, {}}, 0, {"MenuScene"}, -1},
-        {{FrontScene::STORY, {}}, 0, {"NarrativeScene"}, -1},
-        {{FrontScene::LOADING, {}}, 0, {"LoadingScene"}, -1},
-        {{FrontScene::SUMMARY, {0, 1}}, 0, {"NextPackageScene"}, -1},
-        {{FrontScene::FLIGHT, {0, 1}}, 0, {"TransitionPackageScene"}, -1},
-        {{FrontScene::ENDING, {}}, 0, {"EndSceneFirstScreen"}, -1},
-        {{FrontScene::GAME_OVER, {5}}, 0, {"GameOverScene"}, -1},
+        {{SceneIdentifier::MENU_SCENE, {}}, 0, {"MenuScene"}, -1},
+        {{SceneIdentifier::NARRATIVE_SCENE, {}}, 0, {"NarrativeScene"}, -1},
+        {{SceneIdentifier::LOADING_SCENE, {}}, 0, {"LoadingScene"}, -1},
+        {{SceneIdentifier::NEXT_PACKAGE_SCENE, {0, 1}}, 0, {"NextPackageScene"}, -1},
+        {{SceneIdentifier::TRANSITION_PACKAGE_SCENE, {0, 1}}, 0, {"TransitionPackageScene"}, -1},
+        {{SceneIdentifier::END_SCENE, {}}, 0, {"EndSceneFirstScreen"}, -1},
+        {{SceneIdentifier::GAME_OVER_SCENE, {5}}, 0, {"GameOverScene"}, -1},
     };
     {
         const KeyCode key = GetParam();
@@ -318,7 +333,7 @@ TEST_P(BackKeyTest, LeadsOnFromEveryScreenThatHasAWayBack) {
                 levels && c.world >= 0) {
                 EXPECT_EQ(levels->getWorldIndex(), c.world);
             }
-            if (c.choice.scene == FrontScene::MENU) {
+            if (c.choice.scene == SceneIdentifier::MENU_SCENE) {
                 ZENTOVALE::CloseGameLayer* question = nullptr;
                 for (Node* child : launched->getChildren()) {
                     if (auto* layer = dynamic_cast<ZENTOVALE::CloseGameLayer*>(child)) question = layer;

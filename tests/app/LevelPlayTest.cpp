@@ -9,7 +9,7 @@
 #include "game/GameFiles.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
-#include "game/play/GameScene.h"
+#include "game/scenes/GameScene.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/core/Director.h"
 #include "platform/render/SpriteFrameCache.h"

@@ -36,7 +36,7 @@ TEST_F(MissingDataTest, ScenesBuildWithoutTheirFontsOrAPicture) {
         SCOPED_TRACE(scene);
         const zvtest::ProgramRun run =
             zvtest::runProgram(headless() + " --data " + data.string() + " --frames 120 --scene " + scene);
-        EXPECT_NE(field(run.outcome, "scene"), "\"\"");
+        EXPECT_NE(zvtest::outcomeFields(run.outcome)["scene"], "") << run.outcome;
         EXPECT_GT(number(run.outcome, "missing_pictures"), 0) << "the missing font pages are counted";
     }
 }
@@ -49,8 +49,8 @@ TEST_F(MissingDataTest, WithEmptyCataloguesTheGameStartsAndNoLoadingScreenWaits)
     std::ofstream(data / "resources" / "meta" / "levels.xml");
     const zvtest::ProgramRun run =
         zvtest::runProgram(headless() + " --data " + data.string() + " --frames 600");
-    EXPECT_EQ(field(run.outcome, "scene"), "\"NarrativeScene\"") << "the logo's loading screen handed over";
-    EXPECT_EQ(number(run.outcome, "saved_results"), 0);
+    // The logo's loading screen handed over.
+    EXPECT_TRUE(zvtest::outcomeHas(run.outcome, {{"scene", "NarrativeScene"}, {"saved_results", "0"}}));
 }
 
 }  // namespace

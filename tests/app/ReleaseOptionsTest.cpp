@@ -28,8 +28,8 @@ TEST_F(ReleaseOptionsTest, VersionIsOneLineAndHelpListsTheKeys) {
 TEST_F(ReleaseOptionsTest, FromAnyFolderTheBuildTreesProgramTakesTheSourceData) {
     const ProgramRun run = zvtest::runProgram(headless() + " --frames 10 --scene menu", 0,
                                               zvtest::Errors::APART, "-C " + dir.string());
-    EXPECT_EQ(field(run.outcome, "scene"), "\"MenuScene\"") << run.out;
-    EXPECT_EQ(number(run.outcome, "missing_pictures"), 0);
+    EXPECT_TRUE(zvtest::outcomeHas(run.outcome, {{"scene", "MenuScene"}, {"missing_pictures", "0"}}))
+        << run.out;
     EXPECT_EQ(run.errors, "");
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
-using ZENTOVALE::FrontScene;
 using ZENTOVALE::SceneChoice;
+using ZENTOVALE::SceneIdentifier;
 using Kind = platform::headless::RecordingAudio::Kind;
 
 using zvtest::ProgramRun;
@@ -52,21 +52,21 @@ TEST_F(SceneLaunchTest, EverySceneStartsWithItsMusic) {
         const char* music;  // the one music started, "" for none
         bool loop;
     } cases[] = {
-        {{FrontScene::STORY, {}}, "NarrativeScene", "Narrative.ogg", true},
-        {{FrontScene::MENU, {}}, "MenuScene", "TitleScreen.ogg", true},
-        {{FrontScene::WORLDS, {}}, "SelectWorldScene", "LobbyRadio.ogg", true},
-        {{FrontScene::LEVELS, {2}}, "SelectLevelScene", "LobbyRadio.ogg", true},
-        {{FrontScene::LOADER, {13}}, "GameLoaderScene", "LobbyRadio.ogg", true},
+        {{SceneIdentifier::NARRATIVE_SCENE, {}}, "NarrativeScene", "Narrative.ogg", true},
+        {{SceneIdentifier::MENU_SCENE, {}}, "MenuScene", "TitleScreen.ogg", true},
+        {{SceneIdentifier::SELECT_WORLD_SCENE, {}}, "SelectWorldScene", "LobbyRadio.ogg", true},
+        {{SceneIdentifier::SELECT_LEVEL_SCENE, {2}}, "SelectLevelScene", "LobbyRadio.ogg", true},
+        {{SceneIdentifier::GAME_LOADER_SCENE, {13}}, "GameLoaderScene", "LobbyRadio.ogg", true},
         // No world after the last: the summary of a complete game moves on.
-        {{FrontScene::SUMMARY, {3}}, "NextPackageScene", "MoveOn.ogg", true},
+        {{SceneIdentifier::NEXT_PACKAGE_SCENE, {3}}, "NextPackageScene", "MoveOn.ogg", true},
         // Nothing earned: the next world stays shut.
-        {{FrontScene::SUMMARY, {0, 1}}, "NextPackageScene", "BummerFanfarre.ogg", false},
-        {{FrontScene::FLIGHT, {0, 1}}, "TransitionPackageScene", "", false},
-        {{FrontScene::SETTINGS, {}}, "VolumeControlScene", "", false},
-        {{FrontScene::CREDITS, {}}, "Scene", "TitleScreen.ogg", true},
-        {{FrontScene::ENDING, {}}, "Scene", "", false},
-        {{FrontScene::LOADING, {}}, "LoadingScene", "", false},
-        {{FrontScene::GAME_OVER, {5}}, "GameOverScene", "GameOver.ogg", false},
+        {{SceneIdentifier::NEXT_PACKAGE_SCENE, {0, 1}}, "NextPackageScene", "BummerFanfarre.ogg", false},
+        {{SceneIdentifier::TRANSITION_PACKAGE_SCENE, {0, 1}}, "TransitionPackageScene", "", false},
+        {{SceneIdentifier::VOLUME_CONTROL_SCENE, {}}, "VolumeControlScene", "", false},
+        {{SceneIdentifier::ABOUT_SCENE, {}}, "Scene", "TitleScreen.ogg", true},
+        {{SceneIdentifier::END_SCENE, {}}, "Scene", "", false},
+        {{SceneIdentifier::LOADING_SCENE, {}}, "LoadingScene", "", false},
+        {{SceneIdentifier::GAME_OVER_SCENE, {5}}, "GameOverScene", "GameOver.ogg", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene + std::string(" ") + std::to_string(c.choice.args.size()));
@@ -91,9 +91,9 @@ TEST_F(SceneLaunchTest, EverySceneStartsWithItsMusic) {
 
 // Trying again on the game-over screen plays the level it was opened for.
 TEST_F(SceneLaunchTest, GameOverBelongsToItsLevel) {
-    ASSERT_TRUE(launch({FrontScene::GAME_OVER, {13}}));
+    ASSERT_TRUE(launch({SceneIdentifier::GAME_OVER_SCENE, {13}}));
     EXPECT_EQ(ZENTOVALE::LevelManager::getCurrentLevelIndex(), 13);
-    ASSERT_TRUE(launch({FrontScene::GAME_OVER, {}}));
+    ASSERT_TRUE(launch({SceneIdentifier::GAME_OVER_SCENE, {}}));
     EXPECT_EQ(ZENTOVALE::LevelManager::getCurrentLevelIndex(), 0);
 }
 
@@ -113,13 +113,13 @@ TEST_F(SceneLaunchTest, TheWorldSelectionShowsTheSavedProgress) {
         reset();
         fs::remove(saveDir / "save.xml");
         if (c.levels > 0) writeSave(saveDir.path(), c.levels, c.battery);
-        ASSERT_TRUE(launch({FrontScene::WORLDS, {}}));
+        ASSERT_TRUE(launch({SceneIdentifier::SELECT_WORLD_SCENE, {}}));
         auto* scene = dynamic_cast<ZENTOVALE::SelectWorldScene*>(Director::getInstance()->getRunningScene());
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->getCurrentWorld(), c.world);
     }
     // An explicit world wins over the progress.
-    ASSERT_TRUE(launch({FrontScene::WORLDS, {2}}));
+    ASSERT_TRUE(launch({SceneIdentifier::SELECT_WORLD_SCENE, {2}}));
     auto* scene = dynamic_cast<ZENTOVALE::SelectWorldScene*>(Director::getInstance()->getRunningScene());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getCurrentWorld(), 2);
@@ -134,7 +134,7 @@ TEST_F(SceneLaunchTest, AchievementsAreReadyBeforeTheFirstScene) {
     std::vector<std::string> unlocked;
     KORVELAB3::AchievementManager::setReporter(
         {[&](const std::string& code) { unlocked.push_back(code); }, {}});
-    delegate.setFirstScene({FrontScene::CREDITS, {}});
+    delegate.setFirstScene({SceneIdentifier::ABOUT_SCENE, {}});
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());
     EXPECT_EQ(unlocked.size(), 1u);
     KORVELAB3::AchievementManager::setReporter({});
@@ -174,9 +174,8 @@ TEST_F(SceneProgramTest, EachSceneRunsWithAllItsPictures) {
     for (const char* window : {"960x540", "640x480"}) {
         for (const auto& c : cases) {
             const ProgramRun r = run(common() + " --window " + window + " --scene " + c.option, 0);
-            EXPECT_NE(r.out.find("\"scene\":\"" + std::string(c.scene) + "\",\"missing_pictures\":0,"),
-                      std::string::npos)
-                << window << " " << c.option << ": " << r.out;
+            EXPECT_TRUE(zvtest::outcomeHas(r.outcome, {{"scene", c.scene}, {"missing_pictures", "0"}}))
+                << window << " " << c.option;
         }
     }
 }
@@ -185,13 +184,12 @@ TEST_F(SceneProgramTest, EachSceneRunsWithAllItsPictures) {
 TEST_F(SceneProgramTest, ASceneShowsThePreparedProgress) {
     writeSave(dir / "save", 12, 1);
     const ProgramRun r = run(common() + " --scene levels:1", 0);
-    EXPECT_NE(
-        r.out.find(
-            "\"scene\":\"SelectLevelScene\",\"missing_pictures\":0,\"warnings\":0,\"save_failed\":false,"
-            "\"saved_results\":12,"
-            "\"battery_points\":36"),
-        std::string::npos)
-        << r.out;
+    EXPECT_TRUE(zvtest::outcomeHas(r.outcome, {{"scene", "SelectLevelScene"},
+                                               {"missing_pictures", "0"},
+                                               {"warnings", "0"},
+                                               {"save_failed", "false"},
+                                               {"saved_results", "12"},
+                                               {"battery_points", "36"}}));
 }
 
 // A world the data's catalogue lacks stops the launch, naming it.

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using KORVELAB3::SoundManager;
-using ZENTOVALE::FrontScene;
+using ZENTOVALE::SceneIdentifier;
 using ZENTOVALE::SettingsData;
 
 std::string readText(const fs::path& file) {
@@ -96,7 +96,7 @@ protected:
     ZENTOVALE::VolumeControlScene* launchSettings() {
         const bool launched = launchApp(
             [](ZENTOVALE::AppDelegate& a) {
-                a.setFirstScene({FrontScene::SETTINGS, {}});
+                a.setFirstScene({SceneIdentifier::VOLUME_CONTROL_SCENE, {}});
             },
             zvtest::LaunchOptions{960, 540, true, false});
         EXPECT_TRUE(launched);
@@ -180,7 +180,7 @@ TEST_F(VolumePersistenceTest, TheProgramStartsWithABrokenSettingsFile) {
     const zvtest::ProgramRun run =
         zvtest::runProgram("--headless --frames 10 --scene menu --save-dir " + (saveDir / "save").string(), 0,
                            zvtest::Errors::APART);
-    EXPECT_NE(run.outcome.find("\"scene\":\"MenuScene\""), std::string::npos) << run.out;
+    EXPECT_TRUE(zvtest::outcomeHas(run.outcome, {{"scene", "MenuScene"}})) << run.out;
     EXPECT_NE(run.errors.find("settings.xml"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("using the default settings"), std::string::npos) << run.errors;
 }

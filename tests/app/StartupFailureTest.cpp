@@ -130,14 +130,12 @@ TEST_F(StartupFailureTest, CleanRunsAreQuiet) {
         SCOPED_TRACE(arguments);
         const ProgramRun r = run("-C {repo}", arguments, 0);
         EXPECT_EQ(r.errors, "");
-        EXPECT_EQ(field(r.outcome, "warnings"), "0") << r.outcome;
-        EXPECT_EQ(field(r.outcome, "missing_pictures"), "0") << r.outcome;
-        EXPECT_EQ(field(r.outcome, "save_failed"), "false") << r.outcome;
+        EXPECT_TRUE(zvtest::outcomeHas(
+            r.outcome, {{"warnings", "0"}, {"missing_pictures", "0"}, {"save_failed", "false"}}));
     }
     const ProgramRun plain = run("-C {repo}", "--headless --frames 60 --save-dir {save}", 0);
-    EXPECT_NE(plain.outcome.find("\"missing_pictures\":0,\"warnings\":0,\"save_failed\":false,"),
-              std::string::npos)
-        << plain.outcome;
+    EXPECT_TRUE(zvtest::outcomeHas(plain.outcome,
+                                   {{"missing_pictures", "0"}, {"warnings", "0"}, {"save_failed", "false"}}));
 }
 
 // --verbose adds the info lines: where the data and the progress are, and the screenshot.
@@ -152,7 +150,7 @@ TEST_F(StartupFailureTest, VerboseShowsWhereThingsAre) {
         << r.errors;
     EXPECT_NE(r.errors.find("zentovale: info: " + shot + ": screenshot written\n"), std::string::npos)
         << r.errors;
-    EXPECT_EQ(field(r.outcome, "warnings"), "0") << "info lines are not warnings";
+    EXPECT_TRUE(zvtest::outcomeHas(r.outcome, {{"warnings", "0"}})) << "info lines are not warnings";
 }
 
 // Without HOME the progress stays beside the caller, and one warning says where.
@@ -162,7 +160,7 @@ TEST_F(StartupFailureTest, WithoutHomeTheProgressStaysHereAndTheLineSaysWhere) {
               "zentovale: warning: HOME and XDG_DATA_HOME are not set: progress is saved in " +
                   (dir / "zentovale-save").string() + "/\n");
     EXPECT_TRUE(fs::exists(dir / "zentovale-save" / "save.xml"));
-    EXPECT_EQ(field(homeless.outcome, "warnings"), "1");
+    EXPECT_TRUE(zvtest::outcomeHas(homeless.outcome, {{"warnings", "1"}}));
 }
 
 // No display, or one nobody answers: headless, its last frame in the save folder even when that
@@ -181,7 +179,7 @@ TEST_F(StartupFailureTest, WithoutAReachableDisplayTheRunGoesHeadless) {
                   std::string::npos)
             << r.errors;
         EXPECT_TRUE(fs::exists(shot));
-        EXPECT_EQ(field(r.outcome, "frames"), "5") << r.out;
+        EXPECT_TRUE(zvtest::outcomeHas(r.outcome, {{"frames", "5"}})) << r.out;
     }
 }
 

@@ -47,7 +47,7 @@ TEST(Bot, SolvesASmallMapWithinAPersonsLimitsAndTheGameWinsItAgain) {
     const BotRun bot = runBot("--window 640x480 --out " + dir.string() + " " + level("level1.tmx"), dir);
     ASSERT_EQ(bot.exitCode, 0) << bot.out << bot.errors;
     const std::string line = zvtest::outcomeLine(bot.out);
-    EXPECT_EQ(zvtest::outcomeField(line, "window"), "\"640x480\"");
+    EXPECT_TRUE(zvtest::outcomeHas(line, {{"window", "640x480"}}));
     const double best = std::atof(zvtest::outcomeField(line, "best_seconds").c_str());
     const int gold = std::atoi(zvtest::outcomeField(line, "gold").c_str());
     const int silver = std::atoi(zvtest::outcomeField(line, "silver").c_str());
@@ -105,7 +105,7 @@ TEST(Bot, SolvesASmallMapWithinAPersonsLimitsAndTheGameWinsItAgain) {
     const zvtest::ProgramRun game =
         zvtest::runProgram("--headless --save-dir " + (dir / "save").string() + " --input " + solution +
                            " --map " + level("level1.tmx") + " --frames " + framesLine.substr(9));
-    EXPECT_EQ(zvtest::outcomeField(game.outcome, "status"), "\"STATUS_LEVEL_COMPLETE\"") << game.outcome;
+    EXPECT_TRUE(zvtest::outcomeHas(game.outcome, {{"status", "STATUS_LEVEL_COMPLETE"}}));
 }
 
 TEST(Bot, RefusesABrokenMapWithTheReason) {

@@ -255,4 +255,35 @@ TEST_F(PhWorldTest, DestroyingADraggedBodyDropsTheDebugDragJointFirst) {
     EXPECT_EQ(world->getGround(), nullptr);
 }
 
+TEST_F(PhWorldTest, AWorldTakesWhatIsStillInItAlongWhenItGoes) {
+    StepElement* kept = add("kept", "crate.png");
+    StepElement* other = add("other");
+    b2DistanceJointDef def;
+    def.Initialize(kept->getBody(), other->getBody(), b2Vec2(0, 0), b2Vec2(1, 0));
+    world->getB2World()->CreateJoint(&def);
+    // Held by the layer alone: it goes once the world has taken it off.
+    struct Counted : StepElement {
+        using StepElement::StepElement;
+        ~Counted() override { ++*gone; }
+        int* gone = nullptr;
+    };
+    int gone = 0;
+    auto* layerOnly = new Counted("layer only", nullptr);
+    layerOnly->gone = &gone;
+    world->addPhElement(layerOnly);
+    layerOnly->release();
+    ASSERT_EQ(gone, 0);
+
+    delete world;
+    world = nullptr;
+    for (StepElement* e : {kept, other}) {
+        EXPECT_EQ(e->getBody(), nullptr) << e->name;
+        EXPECT_EQ(e->getParent(), nullptr) << e->name;
+    }
+    EXPECT_EQ(kept->getSprite()->getParent(), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    frames(1);  // nodes taken off a layer go at the end of the frame
+    EXPECT_EQ(gone, 1);
+}
+
 }  // namespace

@@ -152,7 +152,7 @@ protected:
 TEST_F(AlienLevelTest, BuildsEachAlienWithItsFieldAndPath) {
     openHazard("alien_level.tmx");
     ASSERT_NE(level(), nullptr);
-    const std::vector<Alien*>& aliens = level()->getAliens();
+    const auto& aliens = level()->getAliens();
     ASSERT_EQ(aliens.size(), 3u);
 
     // "a1": its path from the polygon, a leg without its own speed going at "mDefault".

@@ -24,7 +24,7 @@ constexpr float kStep = 1.0f / 60;
 
 class AsteroidTest : public zvtest::HazardFixture {
 protected:
-    static const std::vector<Asteroid*>& rocks() { return level()->getAsteroids(); }
+    static const auto& rocks() { return level()->getAsteroids(); }
 
     // One world step, whether or not play has started: the steps a test counts are its own.
     static void step(int n = 1) {

@@ -1,9 +1,9 @@
 // Astronauts: oxygen and panic, the deaths, the bubbles, the voices and a rescue without the hook.
 #include "RescueFixture.h"
 #include "framework/physics/PhParticleManager.h"
+#include "game/layout/Relayout.h"
 #include "game/play/AstronautOxygen.h"
 #include "game/play/AstronautProximitySensor.h"
-#include "game/scenes/Relayout.h"
 
 namespace rescue {
 

@@ -10,7 +10,7 @@
 #include "game/scenes/CloseGameLayer.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/scene/Menu.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
@@ -20,12 +20,10 @@ using platform::Vec2;
 
 // A screen with a button at its centre and a listener that hears any touch it gets, under an
 // exit dialog.
-class DialogsTest : public zvtest::GameFixture {
+class DialogsTest : public zvtest::SandboxTest {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        platform::headless::installRecordingAudio();
-        KORVELAB3::SoundManager::init();
+        SandboxTest::SetUp();
         platform::Director* director = platform::Director::getInstance();
         const platform::Size size = director->getVisibleSize();
         centre = Vec2(size.width / 2, size.height / 2);

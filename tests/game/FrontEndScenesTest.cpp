@@ -39,15 +39,13 @@ using platform::headless::RecordingAudio;
 constexpr int kFps = 60;
 constexpr int kFadeFrames = 60;
 
-// The games service and the achievements are class-wide: each test leaves them as it found them.
+// The games service is class-wide: each test leaves it as it found it.
 class FrontEndScenesTest : public zvtest::SceneFixture {
 protected:
     void TearDown() override {
         MenuScene::googleButton = nullptr;
         onGooglePlusSignOut();
         setGooglePlusListener(nullptr);
-        KORVELAB3::AchievementManager::setReporter({});
-        KORVELAB3::AchievementManager::achievements.clear();
         SceneFixture::TearDown();
     }
 
@@ -512,7 +510,11 @@ TEST_F(FrontEndScenesTest, EndingScreensHandOverAfterFifteenSecondsAndIgnoreInpu
 
 // --- screenshots ----------------------------------------------------------------------------------
 
-// Every scene at 16:9 and 4:3, left in the build folder to be looked at.
+// Every screen at 16:9 and 4:3 as its reference picture in tests/data/render/screens shows it.
+// After an intended change, new references are written by
+//   ZV_UPDATE_REFERENCES=1 build/dev/tests/test_game --gtest_filter='*EveryScreenRendersAtBothShapes'
+// (look at each picture before committing it). A frame that differs is kept in
+// <build>/render-actual.
 TEST_F(FrontEndScenesTest, EveryScreenRendersAtBothShapes) {
     struct Size {
         float width, height;
@@ -523,34 +525,34 @@ TEST_F(FrontEndScenesTest, EveryScreenRendersAtBothShapes) {
         // Each package as its loading screen would load it, just before the switch.
         loadNow({files::MENU_SCENE_PACKAGE, files::SELECT_WORLD_SCENE_PACKAGE, files::GOOGLE_BUTTON_PACKAGE});
         openAndSettle([] { SharedActions::mainMenuScene(); });
-        screenshot("frontend_menu");
+        expectAsReference("frontend_menu");
         backKey();
         frames(1);
-        screenshot("frontend_menu_quit");
+        expectAsReference("frontend_menu_quit");
 
         loadNow({files::NARRATIVE_PACKAGE});
         openAndSettle([] { SharedActions::narrativeScene(); });
         frames(3 * kFps);
-        screenshot("frontend_story");
+        expectAsReference("frontend_story");
 
         loadNow({files::VOLUME_CONTROL_SCENE_PACKAGE});
         openAndSettle([] { SharedActions::volumeControlScene(); });
         frames(2 * kFps);
-        screenshot("frontend_volume");
+        expectAsReference("frontend_volume");
 
         loadNow({files::ABOUT_SCENE_PACKAGE});
         openAndSettle([] { SharedActions::aboutScene(); });
         frames(kFps);  // the tile fade takes two seconds
         for (int part = 1; part <= 4; ++part) {
             frames(8 * kFps);
-            screenshot("frontend_credits_" + std::to_string(part));
+            expectAsReference("frontend_credits_" + std::to_string(part));
         }
 
         writeSave(std::vector<int>(48, FULL));
         openAndSettle([] { SharedActions::endSceneFirstScreen(); });
-        screenshot("frontend_ending_1");
+        expectAsReference("frontend_ending_1");
         openAndSettle([] { SharedActions::endSceneSecondScreen(); });
-        screenshot("frontend_ending_2");
+        expectAsReference("frontend_ending_2");
     }
 }
 

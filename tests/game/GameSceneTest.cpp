@@ -7,14 +7,14 @@
 #include "game/play/AstronautPart.h"
 #include "game/play/ScoreMechanism.h"
 #include "platform/actions/IntervalActions.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
 using namespace ZENTOVALE;
 using platform::Vec2;
 
-class GameSceneTest : public zvtest::GameFixture {};
+class GameSceneTest : public zvtest::SandboxTest {};
 
 // Counts the steps the world gives it, on a body that coasts at 1 m/s.
 class StepCounter : public KORVELAB3::PhElement {

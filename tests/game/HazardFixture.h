@@ -9,23 +9,16 @@
 
 #include "framework/physics/PhElement.h"
 #include "framework/physics/PhWorld.h"
-#include "framework/services/SoundManager.h"
 #include "game/levels/Level.h"
-#include "game/play/GameScene.h"
+#include "game/scenes/GameScene.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/base/Ref.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace zvtest {
 
-class HazardFixture : public GameFixture {
+class HazardFixture : public SandboxTest {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        audio = &platform::headless::installRecordingAudio();
-        KORVELAB3::SoundManager::init();
-    }
-
     // The map played as a loose level, started.
     static ZENTOVALE::GameScene* openHazard(const std::string& map) { return open("hazards/" + map); }
     // Another map loaded into the same world beside the one playing; the test deletes it.
@@ -35,8 +28,6 @@ protected:
         other->loadLevel();
         return other;
     }
-
-    static KORVELAB3::PhWorld* world() { return game()->getWorld(); }
 
     // A free element in the world at a point (metres), at rest; the level's scene holds it.
     template <class T>
@@ -57,8 +48,6 @@ protected:
     size_t effects(const std::string& file) const {
         return audio->count(platform::headless::RecordingAudio::Kind::PLAY_EFFECT, file);
     }
-
-    platform::headless::RecordingAudio* audio = nullptr;
 };
 
 }  // namespace zvtest

@@ -87,6 +87,27 @@ TEST_F(HookTest, BothTipsOnOnePartMakeTheGripRigid) {
     EXPECT_FALSE(unlocked(KORVELAB3::Acvt::DOUBLE_CATCH)) << "one part is no double catch";
 }
 
+TEST_F(HookTest, TipsOnTwoAstronautsAreADoubleCatchThatStaysLoose) {
+    MapSpec spec;
+    spec.shipAt = {320, 60};
+    spec.astronauts = {Placed{306, 210}, Placed{334, 210}, Placed{40, 440}};
+    play(spec);
+    const b2Vec2 up(0.0f, 1.0f);
+    gun()->setHookGunAngle(up);
+    frames(20);
+    gun()->minForce();
+    gun()->shoot(up, 5.0f);
+    frames(60);
+    HookTip* upper = hook()->getUpperTip();
+    HookTip* lower = hook()->getLowerTip();
+    ASSERT_TRUE(upper->isLock() && lower->isLock());
+    EXPECT_NE(upper->getLockedElement(), lower->getLockedElement());
+    EXPECT_TRUE(unlocked(KORVELAB3::Acvt::DOUBLE_CATCH));
+    // Only both tips on one part make the grip rigid: two astronauts still swing on their pins.
+    EXPECT_FALSE(upper->getPin()->IsLimitEnabled());
+    EXPECT_FALSE(lower->getPin()->IsLimitEnabled());
+}
+
 TEST_F(HookTest, AGrippedAstronautReeledToTheShipIsSavedFadesAndLeaves) {
     MapSpec spec;
     spec.shipAt = {320, 60};

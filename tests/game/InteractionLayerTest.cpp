@@ -4,7 +4,7 @@
 
 #include "game/play/Rope.h"
 #include "platform/scene/Sprite.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
@@ -12,11 +12,13 @@ using namespace ZENTOVALE;
 using platform::Vec2;
 
 // The aim holds on a 4:3 and on a 16:9 screen alike.
-class InteractionLayerTest : public zvtest::GameFixture,
+class InteractionLayerTest : public zvtest::SandboxTest,
                              public ::testing::WithParamInterface<platform::Size> {
 protected:
     void SetUp() override {
-        setUpEngine(GetParam().width, GetParam().height);
+        sandboxOptions.width = GetParam().width;
+        sandboxOptions.height = GetParam().height;
+        SandboxTest::SetUp();
         open("rescue.tmx");
         ASSERT_NE(hook(), nullptr);
         ASSERT_TRUE(gun()->wasRetract());

@@ -26,7 +26,7 @@ constexpr float kMetre = 32.0f;
 
 class LaserTest : public zvtest::HazardFixture {
 protected:
-    static const std::vector<LaserEmitter*>& posts() { return level()->getLasers(); }
+    static const auto& posts() { return level()->getLasers(); }
     static LaserWall* wall(size_t post, size_t beam = 0) { return posts()[post]->getWalls()[beam].get(); }
     static LaserTarget* target(size_t post, size_t beam = 0) {
         return posts()[post]->getTargets()[beam].get();

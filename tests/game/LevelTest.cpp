@@ -15,7 +15,7 @@
 #include "game/progress/WorldDataManager.h"
 #include "game/scenes/Background.h"
 #include "platform/scene/TMXLayer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ using platform::Value;
 using platform::ValueMap;
 using platform::Vec2;
 
-class LevelTest : public zvtest::GameFixture {
+class LevelTest : public zvtest::SandboxTest {
 protected:
     void TearDown() override {
         if (emptyCatalogue) {
             platform::FileUtils::getInstance().setSearchPaths(savedPaths);
             WorldDataManager::reset();
         }
-        GameFixture::TearDown();
+        SandboxTest::TearDown();
     }
     static float offset() { return KORVELAB3::GameMath::getScreenOffSet(); }
     static Vec2 bodyPoints(KORVELAB3::PhElement* element) { return onScreen(element->getBody()); }

@@ -23,7 +23,7 @@
 #include "game/progress/WorldDataManager.h"
 #include "game/scenes/SelectLevelScene.h"
 #include "platform/base/Log.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
@@ -42,38 +42,24 @@ std::string readText(const fs::path& path) {
 
 // The game's data, with a scratch folder of the test's own searched first and used as the
 // writable path.
-class MalformedFilesTest : public zvtest::GameFixture {
+class MalformedFilesTest : public zvtest::SandboxTest {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        folder =
-            fs::temp_directory_path() / ("zv_malformed_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "writable");
+        SandboxTest::SetUp();
+        folder = scratch();
         platform::FileUtils& files = platform::FileUtils::getInstance();
-        savedWritable = files.getWritablePath();
         std::vector<std::string> paths{folder.string()};
         paths.insert(paths.end(), std::begin(files::SEARCH_PATHS), std::end(files::SEARCH_PATHS));
         files.setSearchPaths(paths);
-        files.setWritablePath((folder / "writable").string());
         WorldDataManager::reset();
-        GameData::clearCache();
-        GameData::forgetSaveFailure();
     }
     void TearDown() override {
-        GameData::clearCache();
-        GameData::forgetSaveFailure();
-        WorldDataManager::reset();
-        LevelManager::setCurrentLevel(-1);
-        platform::FileUtils::getInstance().setWritablePath(savedWritable);
+        // A test may have left the save folder read-only; the sandbox removes it with the rest.
         std::error_code ec;
         fs::permissions(folder / "writable", fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-        GameFixture::TearDown();
+        SandboxTest::TearDown();
     }
 
-    // The catalogue read again from this fixture.
     // The catalogue read again from this fixture; none at all for "".
     void useCatalogue(const std::string& fixture) {
         fs::remove(folder / "levels.xml");
@@ -96,7 +82,6 @@ protected:
     }
 
     fs::path folder;
-    std::string savedWritable;
 };
 
 // One logged line holding every piece (the file and the reason).

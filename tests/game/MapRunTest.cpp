@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <tinyxml2.h>
@@ -44,7 +45,8 @@ TEST_F(MapRunTest, TheWheelAndSpaceReelAsTheFingerDoes) {
     const std::string level = "--seed 3 --map " + testMap("rescue.tmx") + " --input ";
     auto segments = [&](const std::string& input, int frames) {
         const std::string outcome = run(level + input + " --frames " + std::to_string(frames));
-        return field(outcome, "rope_segments") + (field(outcome, "hook_docked") == "true" ? " docked" : "");
+        std::map<std::string, std::string> fields = zvtest::outcomeFields(outcome);
+        return fields["rope_segments"] + (fields["hook_docked"] == "true" ? " docked" : "");
     };
     const std::string rubbing =
         inputFile("rub.txt", kShot + std::string("129 down 600 100\n") + everyFrame(130, 200, [](int f) {
@@ -83,12 +85,11 @@ TEST_F(MapRunTest, RRestartsTheLevelWithinAFrame) {
         const std::string input = inputFile("r.txt", c.lines + std::to_string(c.key) + " key restart\n");
         const std::string session = "--seed 3 --map " + testMap(c.map) + " --input " + input + " --frames ";
         const std::string before = run(session + std::to_string(c.key));
-        EXPECT_TRUE(field(before, "scene") == "\"GameOverScene\"" || std::stoi(field(before, "steps")) > 0)
+        EXPECT_TRUE(zvtest::outcomeHas(before, {{"scene", "GameOverScene"}}) || number(before, "steps") > 0)
             << before;
         const std::string after = run(session + std::to_string(c.key + 1));
-        EXPECT_EQ(field(after, "scene"), "\"GameScene\"") << after;
-        EXPECT_EQ(field(after, "status"), "\"STATUS_PAUSED\"") << after;
-        EXPECT_EQ(field(after, "steps"), "0") << after;
+        EXPECT_TRUE(
+            zvtest::outcomeHas(after, {{"scene", "GameScene"}, {"status", "STATUS_PAUSED"}, {"steps", "0"}}));
     }
 }
 
@@ -99,16 +100,16 @@ TEST_F(MapRunTest, RubbingClearsTheLevelTheSameWayEveryTime) {
         "--map " + testMap("rescue.tmx") + " --frames 700 --seed 3 --input " + testMap("rescue_rubbing.txt");
     const std::string recording = (dir / "session.txt").string();
     const std::string first = run(session + " --record " + recording);
-    EXPECT_EQ(field(first, "scene"), "\"GameScene\"");
-    EXPECT_EQ(field(first, "status"), "\"STATUS_LEVEL_COMPLETE\"") << first;
-    EXPECT_EQ(field(first, "level"), "0");
-    EXPECT_EQ(field(first, "astronauts_left"), "0");
-    EXPECT_EQ(field(first, "astronauts_saved"), "1");
-    EXPECT_EQ(field(first, "battery"), "\"FULL\"");
-    EXPECT_EQ(field(first, "hook_docked"), "true");
-    EXPECT_EQ(field(first, "rope_segments"), "1");
-    EXPECT_EQ(field(first, "missing_pictures"), "0");
-    EXPECT_LT(std::stoi(field(first, "steps")), 700) << "play stopped with the level";
+    EXPECT_TRUE(zvtest::outcomeHas(first, {{"scene", "GameScene"},
+                                           {"status", "STATUS_LEVEL_COMPLETE"},
+                                           {"level", "0"},
+                                           {"astronauts_left", "0"},
+                                           {"astronauts_saved", "1"},
+                                           {"battery", "FULL"},
+                                           {"hook_docked", "true"},
+                                           {"rope_segments", "1"},
+                                           {"missing_pictures", "0"}}));
+    EXPECT_LT(number(first, "steps"), 700) << "play stopped with the level";
 
     EXPECT_EQ(run(session), first);
     EXPECT_EQ(run("--map " + testMap("rescue.tmx") + " --frames 700 --input " + recording), first);
@@ -116,23 +117,24 @@ TEST_F(MapRunTest, RubbingClearsTheLevelTheSameWayEveryTime) {
 
 TEST_F(MapRunTest, TheDemoMapOpensByNameAndOnlyAGameSceneReportsPlay) {
     const std::string demo = run("--map demo.tmx --frames 95 --input " + testMap("start_tap.txt"));
-    EXPECT_EQ(field(demo, "status"), "\"STATUS_PLAYING\"") << demo;
-    EXPECT_EQ(field(demo, "astronauts_left"), "2");
-    EXPECT_EQ(field(demo, "astronauts_saved"), "0");
-    EXPECT_EQ(field(demo, "clock"), "1");
-    EXPECT_EQ(field(demo, "hook_docked"), "true");
-    EXPECT_EQ(field(demo, "missing_pictures"), "0");
+    EXPECT_TRUE(zvtest::outcomeHas(demo, {{"status", "STATUS_PLAYING"},
+                                          {"astronauts_left", "2"},
+                                          {"astronauts_saved", "0"},
+                                          {"clock", "1"},
+                                          {"hook_docked", "true"},
+                                          {"missing_pictures", "0"}}));
 
     // And it can be cleared: the near astronaut by rubbing, the one above by automatic reeling.
     const std::string cleared =
         run("--map demo.tmx --frames 1400 --seed 3 --input " + testMap("demo_clear.txt"));
-    EXPECT_EQ(field(cleared, "status"), "\"STATUS_LEVEL_COMPLETE\"") << cleared;
-    EXPECT_EQ(field(cleared, "astronauts_saved"), "2");
+    EXPECT_TRUE(
+        zvtest::outcomeHas(cleared, {{"status", "STATUS_LEVEL_COMPLETE"}, {"astronauts_saved", "2"}}));
 
     const std::string logo = run("--frames 5");
-    EXPECT_EQ(field(logo, "scene"), "\"LogoScene\"");
+    EXPECT_TRUE(zvtest::outcomeHas(logo, {{"scene", "LogoScene"}}));
+    const std::map<std::string, std::string> logoFields = zvtest::outcomeFields(logo);
     for (const char* name : {"status", "level", "clock", "battery", "astronauts_left", "rope_segments"})
-        EXPECT_EQ(field(logo, name), "absent") << name;
+        EXPECT_EQ(logoFields.count(name), 0u) << name << " in " << logo;
 }
 
 // The first catalogue level from the command line: the start prompt tapped, the astronaut
@@ -141,14 +143,15 @@ TEST_F(MapRunTest, LevelOneIsClearedAndItsResultSaved) {
     const std::string shot = (dir / "level1_end.png").string();
     const std::string outcome = run("--level 1 --seed 3 --input " + testMap("level1_clear.txt") +
                                     " --frames 700 --screenshot " + shot);
-    EXPECT_EQ(field(outcome, "scene"), "\"GameScene\"");
-    EXPECT_EQ(field(outcome, "level"), "1");
-    EXPECT_EQ(field(outcome, "status"), "\"STATUS_LEVEL_COMPLETE\"") << outcome;
-    EXPECT_EQ(field(outcome, "astronauts_left"), "0");
-    EXPECT_EQ(field(outcome, "astronauts_saved"), "1");
-    EXPECT_EQ(field(outcome, "missing_pictures"), "0");
-    EXPECT_EQ(field(outcome, "saved_results"), "1");
-    EXPECT_EQ(field(outcome, "battery_points"), "3") << "a quick clear earns the full battery";
+    // A quick clear earns the full battery.
+    EXPECT_TRUE(zvtest::outcomeHas(outcome, {{"scene", "GameScene"},
+                                             {"level", "1"},
+                                             {"status", "STATUS_LEVEL_COMPLETE"},
+                                             {"astronauts_left", "0"},
+                                             {"astronauts_saved", "1"},
+                                             {"missing_pictures", "0"},
+                                             {"saved_results", "1"},
+                                             {"battery_points", "3"}}));
     EXPECT_TRUE(fs::exists(shot));
 
     tinyxml2::XMLDocument save;
@@ -163,17 +166,16 @@ TEST_F(MapRunTest, LevelOneIsClearedAndItsResultSaved) {
     const tinyxml2::XMLElement* time = result->FirstChildElement("time");
     ASSERT_TRUE(score && score->GetText() && time && time->GetText());
     EXPECT_STREQ(score->GetText(), "1") << "FULL";
-    EXPECT_EQ(time->GetText(), field(outcome, "clock")) << "the level clock, in whole seconds";
+    EXPECT_EQ(time->GetText(), zvtest::outcomeFields(outcome)["clock"])
+        << "the level clock, in whole seconds";
     EXPECT_EQ(result->NextSiblingElement("level"), nullptr) << "one result per cleared level";
 }
 
 // A level is played from its start prompt on: until it is tapped nothing moves.
 TEST_F(MapRunTest, ALevelWaitsForTheStartPrompt) {
     const std::string waiting = run("--level 1 --frames 120");
-    EXPECT_EQ(field(waiting, "status"), "\"STATUS_PAUSED\"") << waiting;
-    EXPECT_EQ(field(waiting, "steps"), "0");
-    EXPECT_EQ(field(waiting, "clock"), "0");
-    EXPECT_EQ(field(waiting, "saved_results"), "0");
+    EXPECT_TRUE(zvtest::outcomeHas(
+        waiting, {{"status", "STATUS_PAUSED"}, {"steps", "0"}, {"clock", "0"}, {"saved_results", "0"}}));
 }
 
 // Each way of losing, played from an input file, ends on the game-over screen with its own line;
@@ -195,10 +197,9 @@ TEST_F(MapRunTest, EachWayOfLosingIsNamedOnTheGameOverScreen) {
         SCOPED_TRACE(c.map);
         const std::string outcome = run("--seed 3 --map " + data + "/" + c.map + " --input " + data + "/" +
                                         c.input + " --frames " + std::to_string(c.frames));
-        EXPECT_EQ(field(outcome, "scene"), "\"GameOverScene\"") << outcome;
-        EXPECT_EQ(field(outcome, "loss"), "\"" + std::string(c.line) + "\"") << outcome;
+        EXPECT_TRUE(zvtest::outcomeHas(outcome, {{"scene", "GameOverScene"}, {"loss", c.line}}));
     }
-    EXPECT_EQ(field(run("--scene gameover --frames 5"), "loss"), "\"\"");
+    EXPECT_TRUE(zvtest::outcomeHas(run("--scene gameover --frames 5"), {{"loss", ""}}));
 }
 
 }  // namespace

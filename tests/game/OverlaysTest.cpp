@@ -28,7 +28,7 @@
 #include "platform/bridge/NativeBridge.h"
 #include "platform/core/Transition.h"
 #include "platform/scene/Label.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
@@ -50,33 +50,12 @@ platform::Scene* shownScene() {
 }
 
 // The game's catalogue and pictures, sounds recorded, save.xml in a folder of the test's own.
-class OverlaysTest : public zvtest::GameFixture {
+class OverlaysTest : public zvtest::SandboxTest {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        folder =
-            fs::temp_directory_path() / ("zv_overlays_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-        savedWritable = files.getWritablePath();
-        files.setWritablePath(folder.string() + "/");
-        GameData::clearCache();
-        WorldDataManager::reset();
+        SandboxTest::SetUp();
         platform::Director::getInstance()->setWaitForAsyncLoads(true);
-        audio = &platform::headless::installRecordingAudio();
-        SoundManager::init();
         KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow(files::worldResourcesPackage(0));
-    }
-    void TearDown() override {
-        LevelManager::setCurrentLevel(-1);
-        LevelManager::looseLevelFile.clear();
-        GameFixture::TearDown();
-        GameData::clearCache();
-        WorldDataManager::reset();
-        platform::FileUtils::getInstance().setWritablePath(savedWritable);
-        fs::remove_all(folder);
     }
 
     // The catalogue level at that index, entered, its start prompt up.
@@ -129,10 +108,6 @@ protected:
     size_t effectPlays(KORVELAB3::Effect effect) const {
         return audio->count(RecordingAudio::Kind::PLAY_EFFECT, SoundManager::getPathEffect(effect));
     }
-
-    RecordingAudio* audio = nullptr;
-    fs::path folder;
-    std::string savedWritable;
 };
 
 // --- the start prompt ---------------------------------------------------------------------------
@@ -281,7 +256,7 @@ TEST_F(OverlaysTest, AClearedLevelShowsTheBatteryItsTimeEarnedAndSavesItOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
-        fs::remove(folder / "save.xml");
+        fs::remove(sandbox().writable() / "save.xml");
         GameData::clearCache();
         GameScene* scene = openLevel(0);
         ScoreMechanism* clock = scene->getScoreMechanism();
@@ -309,7 +284,7 @@ TEST_F(OverlaysTest, AClearedLevelShowsTheBatteryItsTimeEarnedAndSavesItOnce) {
         EXPECT_EQ(saved[0]->getBattery(), static_cast<int>(c.grade));
 
         // Shown once: neither more frames nor a second call save or play again.
-        fs::remove(folder / "save.xml");
+        fs::remove(sandbox().writable() / "save.xml");
         GameData::clearCache();
         frames(30);
         shown->show();
@@ -430,8 +405,7 @@ TEST_F(OverlaysTest, TheFanShowsWholeBesideThePanelAtBothShapes) {
     };
     for (const Shape shape : {Shape{960, 540, true}, Shape{640, 480, false}, Shape{2560, 1080, true}}) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-        GameFixture::TearDown();
-        setUpEngine(shape.w, shape.h);
+        restart(shape.w, shape.h);
         platform::Director::getInstance()->setWaitForAsyncLoads(true);
         KORVELAB3::ResourceManager::getManager()->loadResourcePackageNow(files::worldResourcesPackage(0));
         open("basic.tmx");

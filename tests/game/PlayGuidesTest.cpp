@@ -4,14 +4,14 @@
 
 #include "game/play/Astronaut.h"
 #include "game/play/PlayGuides.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
 using namespace ZENTOVALE;
 using platform::Vec2;
 
-class PlayGuidesTest : public zvtest::GameFixture {
+class PlayGuidesTest : public zvtest::SandboxTest {
 protected:
     template <class T>
     static T* childOf(platform::Node* parent) {

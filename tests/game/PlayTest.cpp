@@ -6,14 +6,14 @@
 #include "game/play/AstronautPart.h"
 #include "game/play/HookTip.h"
 #include "game/play/ScoreMechanism.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
 using namespace ZENTOVALE;
 using platform::Vec2;
 
-class PlayTest : public zvtest::GameFixture {
+class PlayTest : public zvtest::SandboxTest {
 protected:
     // Frames until the condition holds, at most `limit`; false if it never did.
     template <class Condition>

@@ -4,32 +4,23 @@
 // astronauts at hand, sounds recorded and the random seed fixed.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
 #include "framework/services/AchievementManager.h"
-#include "framework/services/SoundManager.h"
-#include "game/GameFiles.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelManager.h"
 #include "game/play/Astronaut.h"
-#include "game/play/GameScene.h"
 #include "game/play/Hook.h"
 #include "game/play/HookGun.h"
 #include "game/play/Rope.h"
 #include "game/play/RopePart.h"
 #include "game/play/SpaceShip.h"
-#include "game/scenes/StartGameLayer.h"
+#include "game/scenes/GameScene.h"
 #include "platform/backend/headless/RecordingAudio.h"
 #include "platform/base/FileUtils.h"
-#include "platform/core/Director.h"
-#include "support/EngineTest.h"
+#include "tests/support/SandboxTest.h"
 
 namespace rescue {
 
@@ -53,39 +44,13 @@ struct MapSpec {
     std::vector<Placed> astronauts{Placed{40, 440}};
 };
 
-class RescueTest : public platform::testing::EngineTest {
+class RescueTest : public zvtest::SandboxTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        useWindow(640, 480);
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-        savedRoot = files.getDataRoot();
-        savedPaths = files.getSearchPaths();
-        files.setDataRoot(ZV_GAME_DATA_DIR);
-        files.setSearchPaths(std::vector<std::string>(std::begin(ZENTOVALE::files::SEARCH_PATHS),
-                                                      std::end(ZENTOVALE::files::SEARCH_PATHS)));
-        audio = &platform::headless::installRecordingAudio();
-        KORVELAB3::SoundManager::init();
-        KORVELAB3::AchievementManager::init();
-        KORVELAB3::GameMath::setFixedSeed(11);
-    }
-
-    void TearDown() override {
-        GameScene::resetGameScene();
-        EngineTest::TearDown();
-        KORVELAB3::GameMath::clearFixedSeed();
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-        files.setSearchPaths(savedPaths);
-        files.setDataRoot(savedRoot);
-        for (const std::string& path : written)
-            std::remove(path.c_str());
-    }
+    RescueTest() : SandboxTest({640, 480, 11}) {}
 
     // The window in pixels, showing 480 design points of height.
     static void useWindow(int width, int height) {
-        platform::View& view = platform::Director::getInstance()->getView();
-        view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        view.setDesignResolutionSize(640, 480, platform::ResolutionPolicy::FIXED_HEIGHT);
+        resize(static_cast<float>(width), static_cast<float>(height));
     }
 
     // A 640 x 480 map of the objects.
@@ -125,45 +90,23 @@ protected:
             xml += object(id++, nullptr, at, physics(at) + oxygen);
         }
         xml += " </objectgroup>\n</map>\n";
-        // Named by process too: two runs of one test at once must not share a map.
-        const std::string path = std::string(ZV_BINARY_DIR) + "/rescue_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                                 std::to_string(::getpid()) + "_" + std::to_string(written.size()) + ".tmx";
+        const std::string path = (scratch() / ("rescue_" + std::to_string(++maps) + ".tmx")).string();
         platform::FileUtils::getInstance().writeStringToFile(xml, path);
-        written.push_back(path);
         return path;
     }
 
     // A game scene playing the map, entered (one frame done) and started by a tap on the prompt.
     GameScene* play(const MapSpec& spec) { return playMap(writeMap(spec)); }
     GameScene* playMap(const std::string& map) {
-        GameScene* scene = GameScene::scene();
+        GameScene* scene = openLevelFile(map, 1);
         EXPECT_NE(scene, nullptr);
-        scene->getLevelManager()->loadLevel(new Level(1, map, scene->getWorld(), scene->getScoreMechanism()));
-        platform::Director::getInstance()->runWithScene(scene);
-        frames(1);
-        // The start prompt's tap, away from the ship and the pause button (a scene played again has
-        // no prompt up).
-        if (scene && scene->getStartGameLayer() && scene->getStartGameLayer()->isVisible()) {
-            platform::EventDispatcher& input = platform::Director::getInstance()->getEventDispatcher();
-            input.dispatchTouch(platform::TouchPhase::BEGAN, 1, {320, 470});
-            input.dispatchTouch(platform::TouchPhase::ENDED, 1, {320, 470});
-        }
+        tapStartPrompt();
         return scene;
     }
     // Leaves the scene as the game does: reset, then another scene replaces it.
-    static void leave() {
-        GameScene::resetGameScene();
-        platform::Director::getInstance()->replaceScene(platform::Scene::create());
-        frames(1);
-    }
+    static void leave() { close(); }
 
-    static GameScene* scene() { return GameScene::gameScene; }
-    static KORVELAB3::PhWorld* world() { return scene()->getWorld(); }
-    static Level* level() { return scene()->getCurrentLevel(); }
-    static SpaceShip* ship() { return level()->getSpaceship(); }
-    static HookGun* gun() { return ship()->getHookGun(); }
-    static Hook* hook() { return gun()->getHook(); }
+    static GameScene* scene() { return game(); }
     static Rope* rope() { return gun()->getRope(); }
 
     // Fires and lets the hook fly for `steps` frames.
@@ -195,12 +138,8 @@ protected:
         return audio->count(RecordingAudio::Kind::PLAY_EFFECT, std::string(key) + ".ogg");
     }
 
-    RecordingAudio* audio = nullptr;
-
 private:
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
-    std::vector<std::string> written;
+    int maps = 0;
 };
 
 }  // namespace rescue

@@ -3,6 +3,8 @@
 
 #include "RescueFixture.h"
 #include "game/play/InteractionLayer.h"
+#include "game/play/PlayEvents.h"
+#include "game/scenes/MenuLayer.h"
 
 namespace rescue {
 
@@ -44,7 +46,7 @@ TEST_F(RopeTest, TheTensionIsTheLinksSumOverTheSegmentCount) {
     EXPECT_EQ(rope()->getRopeTension(), 0.0f);
     gun()->minForce();
     fire(kUp, 6.0f, 30);
-    const std::vector<RopePart*>& segments = rope()->getSegments();
+    const auto& segments = rope()->getSegments();
     float sum = 0.0f;
     for (size_t i = 0; i + 1 < segments.size(); ++i)
         sum += segments[i]->getForceJoint();
@@ -80,7 +82,7 @@ TEST_F(RopeTest, AnOverstretchedLinkSnapsTheRopeAndEndsTheGameASecondLater) {
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_LOST);
     EXPECT_EQ(effects("FXSnap"), 1u);
     // One link let go: the first that the step found beyond the limit.
-    const std::vector<RopePart*>& segments = rope()->getSegments();
+    const auto& segments = rope()->getSegments();
     EXPECT_EQ(std::count_if(segments.begin(), segments.end(), [](RopePart* p) { return !p->isLockedA(); }),
               1);
     EXPECT_FALSE(controls->isAutoRetract());
@@ -104,10 +106,10 @@ TEST_F(RopeTest, AStretchedLinkSleepsWhileTheGameIsNotPlayingButDoesNotSnap) {
     EXPECT_EQ(effects("FXSnap"), 0u);
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_LOST);
     // Both ends of the link were stopped and put to sleep after the step.
-    const std::vector<RopePart*>& segments = rope()->getSegments();
+    const auto& segments = rope()->getSegments();
     const size_t i = std::find(segments.begin(), segments.end(), stretched) - segments.begin();
     ASSERT_LT(i + 1, segments.size());
-    for (RopePart* end : {stretched, segments[i + 1]}) {
+    for (RopePart* end : {stretched, segments[i + 1].get()}) {
         EXPECT_FALSE(end->getBody()->IsAwake());
         EXPECT_EQ(end->getBody()->GetLinearVelocity().Length(), 0.0f);
     }
@@ -135,6 +137,47 @@ TEST_F(RopeTest, OnlyAHardSteadyPullStretchesTheRopeToItsLimits) {
         EXPECT_EQ(GameScene::status == GameStatus::STATUS_LOST, c.snaps);
         leave();
     }
+}
+
+// A subscriber of the scene, for as long as the test holds it.
+struct Ear : PlayEvents {
+    explicit Ear(GameScene* scene) : scene(scene) { scene->subscribe(this); }
+    ~Ear() override { scene->unsubscribe(this); }
+    void shotFired() override { ++shots; }
+    void ropeSnapped() override { ++snaps; }
+    platform::RefPtr<GameScene> scene;
+    int shots = 0, snaps = 0;
+};
+
+// A snap reaches each ear of the scene once: the scene (lost, the controls gone), its pause menu
+// (the button off) and anyone else who asked.
+TEST_F(RopeTest, ASnapReachesEverySubscriberOnce) {
+    GameScene* game = play(MapSpec());
+    MenuLayer* menu = game->getMenuLayer();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->getPauseButton()->isEnabled());
+    Ear one(game), two(game);
+    game->subscribe(&one);  // again: still once
+    payOutFully();
+    ASSERT_NE(pullUntil(RopePart::SNAP_DISTANCE), nullptr);
+    EXPECT_EQ(one.snaps, 1);
+    EXPECT_EQ(two.snaps, 1);
+    EXPECT_EQ(one.shots, 1);
+    EXPECT_EQ(GameScene::status, GameStatus::STATUS_LOST);
+    EXPECT_EQ(GameScene::lossReason, LossReason::ROPE_SNAPPED);
+    EXPECT_FALSE(menu->getPauseButton()->isEnabled());
+    EXPECT_EQ(game->getInteractionLayer()->getTouchListener(), nullptr);
+}
+
+// Once the scene is no longer current, its play objects reach none of its subscribers.
+TEST_F(RopeTest, ASceneThatIsGoneHearsNothingOfItsPlayObjects) {
+    GameScene* game = play(MapSpec());
+    Ear ear(game);
+    platform::RefPtr<HookGun> held(gun());
+    GameScene::resetGameScene();
+    held->shoot(kUp, 6.0f);
+    EXPECT_EQ(ear.shots, 0);
+    EXPECT_FALSE(held->wasRetract()) << "the shot itself went off";
 }
 
 }  // namespace rescue

@@ -15,7 +15,7 @@ using namespace ZENTOVALE;
 
 class SatelliteTest : public zvtest::HazardFixture {
 protected:
-    static const std::vector<Satellite*>& satellites() { return level()->getSatellites(); }
+    static const auto& satellites() { return level()->getSatellites(); }
     static bool shows(Satellite* satellite, const char* picture) {
         return satellite->getSprite()->getTexture() ==
                platform::TextureCache::getInstance().addImage(picture);

@@ -25,7 +25,8 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/SoftwareRasterizer.h"
 #include "platform/render/Texture2D.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/ReferencePicture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace zvtest {
 
@@ -40,72 +41,34 @@ struct Result {
 
 // A running empty scene in a fresh engine, with save.xml (none until a test writes one) in a
 // temporary writable folder and, once a test asks for it, a catalogue of its own searched first.
-class SceneFixture : public GameFixture {
+class SceneFixture : public SandboxTest {
 protected:
     static constexpr int FULL = static_cast<int>(ZENTOVALE::BatteryType::FULL);
     static constexpr int MIDDLE = static_cast<int>(ZENTOVALE::BatteryType::MIDDLE);
     static constexpr int LOW = static_cast<int>(ZENTOVALE::BatteryType::LOW);
 
     void SetUp() override {
-        GameFixture::SetUp();
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder =
-            std::filesystem::temp_directory_path() / ("zv_" + std::string(test->test_suite_name()) + "_" +
-                                                      std::to_string(::getpid()) + "_" + test->name());
-        std::filesystem::remove_all(folder);
+        SandboxTest::SetUp();
+        folder = scratch();
         std::filesystem::create_directories(writable());
         std::filesystem::create_directories(catalogue());
-        savedWritable = platform::FileUtils::getInstance().getWritablePath();
         prepare();
     }
-    void TearDown() override {
-        ZENTOVALE::GameData::clearCache();
-        ZENTOVALE::WorldDataManager::reset();
-        platform::FileUtils::getInstance().setWritablePath(savedWritable);
-        platform::Texture2D::setDefaultAlphaPixelFormat(platform::PixelFormat::RGBA8888);
-        ZENTOVALE::LevelManager::setCurrentLevel(-1);
-        ZENTOVALE::LevelManager::looseLevelFile.clear();
-        resetSound();
-        GameFixture::TearDown();
-        std::filesystem::remove_all(folder);
-    }
 
-    // Everything an engine reset undoes: the search paths and writable folder, the caches, the
-    // recorded sounds and a first scene.
+    // What the scene tests add to a fresh engine: their own catalogue searched first, packages
+    // loaded before a scene shows, and a first scene.
     virtual void prepare() {
-        platform::FileUtils& files = platform::FileUtils::getInstance();
-        files.setWritablePath(writable().string());
         if (ownCatalogue) searchFirst(catalogue());
-        ZENTOVALE::GameData::clearCache();
-        ZENTOVALE::WorldDataManager::reset();
-        ZENTOVALE::LevelManager::setCurrentLevel(-1);
         platform::Director* director = platform::Director::getInstance();
         director->setWaitForAsyncLoads(true);
-        audio = &platform::headless::installRecordingAudio();
-        KORVELAB3::SoundManager::init();
-        resetSound();
         director->runWithScene(platform::Scene::create());
         frames(1);
-        // The resource manager outlives the engine: its listeners would still hold the screens of
-        // earlier tests, and those their pictures.
-        KORVELAB3::ResourceManager* resources = KORVELAB3::ResourceManager::getManager();
-        resources->setResourceLoadListener(nullptr, {});
-        resources->setPerResourceLoadedListener(nullptr, {});
     }
 
     // A fresh engine in a window of that size.
     void restart(float width, float height) {
-        GameFixture::TearDown();
-        setUpEngine(width, height);
+        SandboxTest::restart(width, height);
         prepare();
-    }
-
-    // The sound manager's switches are class-wide: each test starts and leaves them unmuted, with
-    // no music.
-    static void resetSound() {
-        KORVELAB3::SoundManager::mMusic = false;
-        KORVELAB3::SoundManager::mEffect = false;
-        KORVELAB3::SoundManager::latestMusicPlaying = KORVELAB3::Music::NO_MUSIC;
     }
 
     std::filesystem::path writable() const { return folder / "writable"; }
@@ -201,7 +164,7 @@ protected:
         return nullptr;
     }
 
-    using GameFixture::onScreen;
+    using SandboxPlay::onScreen;
     static platform::Vec2 onScreen(const platform::Node* node) {
         return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
                                  : node->getPosition();
@@ -231,8 +194,8 @@ protected:
         }
     }
 
-    // Renders the next frame at the window's size to <build>/<stem>_<w>x<h>.png.
-    static void screenshot(const std::string& stem) {
+    // The next frame, rendered at the window's size.
+    static platform::Image render() {
         platform::Director* director = platform::Director::getInstance();
         const platform::View& view = director->getView();
         const platform::Size frame = view.getFrameSize();
@@ -241,10 +204,22 @@ protected:
         rasterizer.setProjection(view.getScaleX(), view.getScaleY(), view.getViewportRect().origin.x,
                                  view.getViewportRect().origin.y);
         director->mainLoop(&rasterizer);
-        const std::string path = std::string(ZV_BINARY_DIR) + "/" + stem + "_" +
-                                 std::to_string(static_cast<int>(frame.width)) + "x" +
-                                 std::to_string(static_cast<int>(frame.height)) + ".png";
-        EXPECT_TRUE(platform::savePng(rasterizer.getImage(), path)) << path;
+        return rasterizer.getImage();
+    }
+    // "<stem>_<w>x<h>", the window's size in pixels.
+    static std::string atWindowSize(const std::string& stem) {
+        const platform::Size frame = platform::Director::getInstance()->getView().getFrameSize();
+        return stem + "_" + std::to_string(static_cast<int>(frame.width)) + "x" +
+               std::to_string(static_cast<int>(frame.height));
+    }
+    // Renders the next frame to <build>/<stem>_<w>x<h>.png.
+    static void screenshot(const std::string& stem) {
+        const std::string path = std::string(ZV_BINARY_DIR) + "/" + atWindowSize(stem) + ".png";
+        EXPECT_TRUE(platform::savePng(render(), path)) << path;
+    }
+    // The next frame as tests/data/render/screens/<stem>_<w>x<h>.png shows it (see ReferencePicture.h).
+    static void expectAsReference(const std::string& stem) {
+        EXPECT_TRUE(matchesReference(render(), atWindowSize(stem)));
     }
 
     size_t plays(KORVELAB3::Music music) const {
@@ -257,10 +232,8 @@ protected:
     }
 
     std::filesystem::path folder;
-    platform::headless::RecordingAudio* audio = nullptr;
 
 private:
-    std::string savedWritable;
     bool ownCatalogue = false;
 };
 

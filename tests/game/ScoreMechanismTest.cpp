@@ -2,13 +2,13 @@
 
 #include "game/play/ScoreMechanism.h"
 #include "platform/scene/Layer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/support/SandboxTest.h"
 
 namespace {
 
 using namespace ZENTOVALE;
 
-class ScoreMechanismTest : public zvtest::GameFixture {};
+class ScoreMechanismTest : public zvtest::SandboxTest {};
 
 TEST_F(ScoreMechanismTest, GradesTheTimeAgainstTheLimits) {
     platform::Layer* layer = platform::Layer::create();

@@ -271,7 +271,9 @@ TEST_F(TutorialTest, AfterItsEndOrItsGameOverTheNextLevelIsAnOrdinaryOne) {
         EXPECT_EQ(shown->getStep(), c.board);
         EXPECT_TRUE(shows(shown->getBoard(), c.picture));
         EXPECT_EQ(shown->getBoxArrow(), nullptr) << "a board that leaves the scene has no next arrow";
-        EXPECT_NE(GameScene::status, GameStatus::STATUS_GAME_OVER) << "no game-over scene in the tutorial";
+        EXPECT_EQ(GameScene::status, GameStatus::STATUS_PAUSED)
+            << "the board holds the game: no game-over scene or level-complete overlay in the tutorial";
+        EXPECT_EQ(GameScene::lossReason, LossReason::UNKNOWN) << "the tutorial's loss is no level's";
         EXPECT_FALSE(manager->isTutorialLevel());
         TutorialManager* fresh = TutorialManager::getInstance();
         EXPECT_NE(fresh, manager) << "the instance is forgotten";

@@ -125,6 +125,10 @@ TEST_F(WorldSelectionTest, AWorldOpensWithItsPointsAndThePreviousWorldComplete) 
          join(join(repeat(12, MIDDLE), repeat(7, MIDDLE)), repeat(5, LOW)),
          {true, true, false, false},
          1},
+        {"Moon complete, exactly the 44 points Mars asks",
+         join(repeat(20, MIDDLE), repeat(4, LOW)),
+         {true, true, true, false},
+         2},
         {"three worlds complete", repeat(36, FULL), {true, true, true, true}, 3},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -323,7 +324,7 @@ protected:
     std::unique_ptr<GlRenderDevice> gpu;
 };
 
-class GpuDeviceTest : public GpuFixture<zvtest::GameFixture> {
+class GpuDeviceTest : public GpuFixture<zvtest::SandboxTest> {
 protected:
     static void show(Scene* scene, int settle) {
         Director::getInstance()->runWithScene(scene);
@@ -408,34 +409,34 @@ TEST_P(GpuDeviceTest, BatchesRunsAndUploadsOnce) {
 // rest after the frames the gallery waits, in a 16:9 and a 4:3 window; the screens that show
 // progress with a half-played and a finished save.
 TEST_P(GpuScreensTest, GalleryScreens) {
-    using ZENTOVALE::FrontScene;
+    using ZENTOVALE::SceneIdentifier;
     enum Save { NONE, HALF, DONE };
     struct Screen {
         const char* name;
-        FrontScene scene;
+        std::optional<SceneIdentifier> scene;  // none: the logo
         std::vector<int> args;
         int frames;
         Save save;
     };
     const Screen screens[] = {
-        {"logo", FrontScene::NONE, {}, 60, NONE},
-        {"loading", FrontScene::LOADING, {}, 30, NONE},
-        {"story", FrontScene::STORY, {}, 90, NONE},
-        {"menu", FrontScene::MENU, {}, 30, NONE},
-        {"settings", FrontScene::SETTINGS, {}, 120, NONE},
-        {"credits", FrontScene::CREDITS, {}, 300, NONE},
-        {"gameover", FrontScene::GAME_OVER, {}, 30, NONE},
-        {"flight_middle", FrontScene::FLIGHT, {0, 1}, 420, NONE},
-        {"flight_home", FrontScene::FLIGHT, {3, 0}, 720, NONE},
-        {"worlds", FrontScene::WORLDS, {}, 30, HALF},
-        {"worlds_last", FrontScene::WORLDS, {3}, 30, DONE},
-        {"levels_earth", FrontScene::LEVELS, {0}, 30, HALF},
-        {"levels_moon", FrontScene::LEVELS, {1}, 30, DONE},
-        {"loader", FrontScene::LOADER, {0}, 60, HALF},
-        {"summary", FrontScene::SUMMARY, {0, 1}, 30, HALF},
-        {"summary_last", FrontScene::SUMMARY, {3}, 30, DONE},
-        {"ending", FrontScene::ENDING, {}, 60, DONE},
-        {"ending_second", FrontScene::ENDING, {}, 1000, DONE},
+        {"logo", std::nullopt, {}, 60, NONE},
+        {"loading", SceneIdentifier::LOADING_SCENE, {}, 30, NONE},
+        {"story", SceneIdentifier::NARRATIVE_SCENE, {}, 90, NONE},
+        {"menu", SceneIdentifier::MENU_SCENE, {}, 30, NONE},
+        {"settings", SceneIdentifier::VOLUME_CONTROL_SCENE, {}, 120, NONE},
+        {"credits", SceneIdentifier::ABOUT_SCENE, {}, 300, NONE},
+        {"gameover", SceneIdentifier::GAME_OVER_SCENE, {}, 30, NONE},
+        {"flight_middle", SceneIdentifier::TRANSITION_PACKAGE_SCENE, {0, 1}, 420, NONE},
+        {"flight_home", SceneIdentifier::TRANSITION_PACKAGE_SCENE, {3, 0}, 720, NONE},
+        {"worlds", SceneIdentifier::SELECT_WORLD_SCENE, {}, 30, HALF},
+        {"worlds_last", SceneIdentifier::SELECT_WORLD_SCENE, {3}, 30, DONE},
+        {"levels_earth", SceneIdentifier::SELECT_LEVEL_SCENE, {0}, 30, HALF},
+        {"levels_moon", SceneIdentifier::SELECT_LEVEL_SCENE, {1}, 30, DONE},
+        {"loader", SceneIdentifier::GAME_LOADER_SCENE, {0}, 60, HALF},
+        {"summary", SceneIdentifier::NEXT_PACKAGE_SCENE, {0, 1}, 30, HALF},
+        {"summary_last", SceneIdentifier::NEXT_PACKAGE_SCENE, {3}, 30, DONE},
+        {"ending", SceneIdentifier::END_SCENE, {}, 60, DONE},
+        {"ending_second", SceneIdentifier::END_SCENE, {}, 1000, DONE},
     };
     for (const auto& [w, h] : {std::pair{960, 540}, std::pair{640, 480}}) {
         for (const Screen& screen : screens) {
@@ -446,7 +447,7 @@ TEST_P(GpuScreensTest, GalleryScreens) {
             if (screen.save == HALF) writeSave({1, 2, 1, 3, 2, 1});
             if (screen.save == DONE) writeSave(std::vector<int>(48, FULL));
             std::string error;
-            platform::Scene* scene = screen.scene == FrontScene::NONE
+            platform::Scene* scene = !screen.scene
                                          ? ZENTOVALE::LogoScene::create()
                                          : ZENTOVALE::frontScene({screen.scene, screen.args}, error);
             ASSERT_NE(scene, nullptr) << error;

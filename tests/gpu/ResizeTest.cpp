@@ -12,11 +12,11 @@
 
 #include "app/FirstScene.h"
 #include "app/LogoScene.h"
-#include "game/play/GameScene.h"
+#include "game/layout/Relayout.h"
 #include "game/play/ScoreMechanism.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/MenuLayer.h"
 #include "game/scenes/NextLevelLayer.h"
-#include "game/scenes/Relayout.h"
 #include "platform/core/Director.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/SoftwareRasterizer.h"
@@ -26,7 +26,7 @@
 namespace {
 
 using namespace platform;
-using ZENTOVALE::FrontScene;
+using ZENTOVALE::SceneIdentifier;
 
 struct Window {
     int width, height;
@@ -103,7 +103,7 @@ protected:
     }
 
     // A front-end screen as the command line opens it, after `settle` frames.
-    std::function<void()> screen(FrontScene scene, std::vector<int> args, int settle, int save = 0) {
+    std::function<void()> screen(SceneIdentifier scene, std::vector<int> args, int settle, int save = 0) {
         return [this, scene, args, settle, save] {
             if (save) writeSave(std::vector<int>(size_t(save), FULL));
             std::string error;
@@ -140,23 +140,23 @@ const Window kResizes[][2] = {
 TEST_F(ResizeTest, FrontEndScreens) {
     struct Case {
         const char* name;
-        FrontScene scene;
+        SceneIdentifier scene;
         std::vector<int> args;
         int settle;
         int save;
     };
     const Case cases[] = {
-        {"menu", FrontScene::MENU, {}, 30, 0},
-        {"worlds", FrontScene::WORLDS, {}, 30, 12},
-        {"levels", FrontScene::LEVELS, {0}, 30, 6},
-        {"loader", FrontScene::LOADER, {0}, 60, 6},
-        {"settings", FrontScene::SETTINGS, {}, 120, 0},
-        {"credits", FrontScene::CREDITS, {}, 120, 0},
-        {"story", FrontScene::STORY, {}, 90, 0},
-        {"gameover", FrontScene::GAME_OVER, {}, 30, 0},
-        {"summary", FrontScene::SUMMARY, {0, 1}, 30, 12},
-        {"ending", FrontScene::ENDING, {}, 60, 48},
-        {"loading", FrontScene::LOADING, {}, 30, 0},
+        {"menu", SceneIdentifier::MENU_SCENE, {}, 30, 0},
+        {"worlds", SceneIdentifier::SELECT_WORLD_SCENE, {}, 30, 12},
+        {"levels", SceneIdentifier::SELECT_LEVEL_SCENE, {0}, 30, 6},
+        {"loader", SceneIdentifier::GAME_LOADER_SCENE, {0}, 60, 6},
+        {"settings", SceneIdentifier::VOLUME_CONTROL_SCENE, {}, 120, 0},
+        {"credits", SceneIdentifier::ABOUT_SCENE, {}, 120, 0},
+        {"story", SceneIdentifier::NARRATIVE_SCENE, {}, 90, 0},
+        {"gameover", SceneIdentifier::GAME_OVER_SCENE, {}, 30, 0},
+        {"summary", SceneIdentifier::NEXT_PACKAGE_SCENE, {0, 1}, 30, 12},
+        {"ending", SceneIdentifier::END_SCENE, {}, 60, 48},
+        {"loading", SceneIdentifier::LOADING_SCENE, {}, 30, 0},
     };
     for (const Case& c : cases)
         for (const auto& resize : kResizes)
@@ -166,7 +166,7 @@ TEST_F(ResizeTest, FrontEndScreens) {
 TEST_F(ResizeTest, DialogsOverTheMenu) {
     // The close-game question, as the back key opens it.
     auto question = [this] {
-        screen(FrontScene::MENU, {}, 30)();
+        screen(SceneIdentifier::MENU_SCENE, {}, 30)();
         Director::getInstance()->getEventDispatcher().dispatchKey(KeyCode::BACK, true);
         Director::getInstance()->getEventDispatcher().dispatchKey(KeyCode::BACK, false);
         frames(2);
@@ -218,7 +218,8 @@ TEST_F(ResizeTest, AnimationsResizedOnTheirWayLandRight) {
     const Case cases[] = {
         {"logo_moving", logo, [] { frames(40); }},
         // Ten seconds in: the background halfway, the planet arriving; done at twelve and a half.
-        {"flight_moving", screen(FrontScene::FLIGHT, {0, 1}, 600, 12), [] { frames(150); }},
+        {"flight_moving", screen(SceneIdentifier::TRANSITION_PACKAGE_SCENE, {0, 1}, 600, 12),
+         [] { frames(150); }},
         {"panel_moving", level(completed), [] { frames(120); }},
     };
     for (const Case& c : cases)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+
+#include "game/layout/Relayout.h"
 #include "game/play/LossReason.h"
-#include "game/scenes/Relayout.h"
+#include "game/play/PlayContext.h"
+#include "game/play/PlayEvents.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
@@ -21,15 +25,6 @@ class MenuLayer;
 class ScoreMechanism;
 class StartGameLayer;
 
-// Whether play runs. Held class-wide in GameScene::status; 0 only before the first game scene.
-enum class GameStatus : int {
-    STATUS_PAUSED = 1,          // frozen, can be resumed
-    STATUS_PLAYING = 2,         // touches, rope snaps, laser hits and level completion act only now
-    STATUS_LEVEL_COMPLETE = 3,  // frozen; the last astronaut is aboard
-    STATUS_LOST = 4,            // play goes on until the game-over call a moment later
-    STATUS_GAME_OVER = 5,       // frozen; the game-over scene is on its way
-};
-
 // The scene a level is played in: the physics layer with every element, the controls above it,
 // the physics world, the ground, the level clock and the level manager, and the main loop that
 // steps the world once per frame.
@@ -39,10 +34,14 @@ enum class GameStatus : int {
 // elements and joints out of the world), then whatever element is still in the world, then the
 // physics world with its Box2D world, and last the nodes. An element's destructor therefore may
 // run after its body and joints are gone: destructors release references and touch no Box2D object.
-class GameScene : public platform::Scene, public Relayout {
+//
+// It is the PlayContext of its play objects while it is current, and answers what they report.
+// It hears each event before the tutorial does: in the tutorial's level it leaves losses and the
+// last rescue to the tutorial, whose answer ends the tutorial.
+class GameScene : public platform::Scene, public Relayout, public PlayContext, private PlayEvents {
 public:
     // Children by tag.
-    static constexpr int PHYSICS_LAYER = 5000;
+    static constexpr int PHYSICS_LAYER = PHYSICS_LAYER_TAG;
     static constexpr int INTERACTION_LAYER = 5001;
     static constexpr int B2_DEBUG_DRAW_LAYER = 5002;
     static constexpr int PH_DEBUG_LAYER = 5003;
@@ -55,7 +54,8 @@ public:
     static constexpr float UPDATE_INTERVAL = 0.015f;
 
     static GameScene* gameScene;
-    static GameStatus status;
+    // Play's own status (PlayContext::status) under the scene's name.
+    static GameStatus& status;
     // Why the level was lost, for the game-over scene; UNKNOWN until a loss records one, and again
     // in every new game scene.
     static LossReason lossReason;
@@ -78,14 +78,19 @@ public:
 
     // The child with that tag, or null.
     platform::Node* getLayer(int tag) const;
-    KORVELAB3::PhWorld* getWorld() const { return world; }
-    LevelManager* getLevelManager() const { return levelManager; }
+    KORVELAB3::PhWorld* getWorld() const override { return world.get(); }
+    LevelManager* getLevelManager() const { return levelManager.get(); }
     ScoreMechanism* getScoreMechanism() const { return scoreMechanism.get(); }
     InteractionLayer* getInteractionLayer() const { return interactionLayer; }
     // The start prompt and the pause menu, once the scene has been entered (never in the tutorial).
     StartGameLayer* getStartGameLayer() const { return startGameLayer; }
     MenuLayer* getMenuLayer() const { return menuLayer; }
-    Level* getCurrentLevel() const;
+    Level* getCurrentLevel() const override;
+    bool isTutorialLevel() const override;
+    PlayEvents& events() override { return playEvents; }
+    // Another ear on this scene's play, after those already there.
+    void subscribe(PlayEvents* listener) { playEvents.subscribe(listener); }
+    void unsubscribe(PlayEvents* listener) { playEvents.unsubscribe(listener); }
     // 0 without a current level.
     int getCurrentLevelNumber() const;
     // 0 without a current package, as the background chooses the first world then.
@@ -125,34 +130,53 @@ public:
     // Frames the main loop has stepped the world (a test and benchmark aid).
     unsigned long long getStepCount() const { return stepCount; }
 
-    GameScene() = default;
+    GameScene();
 
 private:
+    // What play reports.
+    void levelBuilding(platform::Layer* layer) override;
+    void shotFired() override;
+    void hookDocked() override;
+    void ropeReeled(float degrees) override;
+    void ropeSnapped() override;
+    void astronautHit(LossReason reason) override;
+    void astronautDied(LossReason reason) override;
+    void levelLost() override;
+    void levelCleared() override;
+    void nextLevelChosen(int levelIndex) override;
+    void packageFinished(int package, int nextPackage) override;
+
     void createLayers();
     void initGame();
     void debug();
     // The pause menu, the back key and the start prompt.
     void addOverlays();
-    // Elements and joints first, then the Box2D world.
+    // What must go before the members: the scene's timers and actions, and the debug layers'
+    // hold on the world.
     void teardown();
     static void recursivelyPauseNode(platform::Node* node);
     static void recursivelyResumeNode(platform::Node* node);
 
     // Children of the scene; the two overlays are null until the scene is entered.
     StartGameLayer* startGameLayer = nullptr;
-    LevelManager* levelManager = nullptr;
-    KORVELAB3::PhWorld* world = nullptr;
     InteractionLayer* interactionLayer = nullptr;
     platform::RefPtr<ScoreMechanism> scoreMechanism;
     MenuLayer* menuLayer = nullptr;
 
+    PlayEventFanOut playEvents;
     platform::Layer* physicsLayer = nullptr;
     float builtOffset = 0;  // the screen offset the level's bodies were placed at
-    platform::RefPtr<KORVELAB3::PhElement> ground;
     unsigned long long stepCount = 0;
     // The engine's own enter and exit pause and resume the scene node only; pause() and resume()
     // called by the game act on play.
     bool inLifecycle = false;
+
+    // In teardown order, last first (members go in reverse): the level manager with its levels,
+    // then the physics world, which takes what is still in it out before its Box2D world goes.
+    // The score keeper above outlives them; the nodes go last, with the scene.
+    std::unique_ptr<KORVELAB3::PhWorld> world;
+    platform::RefPtr<KORVELAB3::PhElement> ground;
+    std::unique_ptr<LevelManager> levelManager;
 };
 
 }  // namespace ZENTOVALE

@@ -1,13 +1,15 @@
-#include "game/play/GameScene.h"
+#include "game/scenes/GameScene.h"
 
 #include <vector>
 
 #include "debug/B2DebugDrawLayer.h"
 #include "debug/PhDebugLayer.h"
+#include "framework/physics/Element.h"
 #include "framework/physics/GameConfig.h"
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhWorld.h"
 #include "framework/services/AchievementManager.h"
+#include "framework/services/SoundManager.h"
 #include "game/levels/Ground.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelManager.h"
@@ -17,11 +19,14 @@
 #include "game/play/ScoreMechanism.h"
 #include "game/play/SpaceShip.h"
 #include "game/scenes/BackEventLayer.h"
+#include "game/scenes/Background.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuLayer.h"
 #include "game/scenes/NextLevelLayer.h"
 #include "game/scenes/SharedActions.h"
 #include "game/scenes/StartGameLayer.h"
 #include "game/tutorial/TutorialManager.h"
+#include "platform/actions/Actions.h"
 #include "platform/core/Director.h"
 
 namespace ZENTOVALE {
@@ -29,7 +34,7 @@ namespace ZENTOVALE {
 using KORVELAB3::PhWorld;
 
 GameScene* GameScene::gameScene = nullptr;
-GameStatus GameScene::status = static_cast<GameStatus>(0);
+GameStatus& GameScene::status = PlayContext::status;
 LossReason GameScene::lossReason = LossReason::UNKNOWN;
 bool GameScene::mouseDebug = false;
 bool GameScene::drawDebug = false;
@@ -47,11 +52,18 @@ constexpr int kStartGameZ = 5;
 // Above the level's background and scenery, below the rope; the markers above the level.
 constexpr int kTrailZ = 1;
 constexpr int kMarkersZ = 0;
+// Below everything a level puts on the physics layer.
+constexpr int kBackgroundZ = 0;
 
 // The physics world asks the running game scene's drag layer about the drag joint.
 KORVELAB3::PhDebugJointOwner* debugJointOwner() {
     if (!GameScene::gameScene) return nullptr;
     return dynamic_cast<KORVELAB3::PhDebugLayer*>(GameScene::gameScene->getLayer(GameScene::PH_DEBUG_LAYER));
+}
+
+// Play objects find the scene they play in: the current one, whatever set it.
+PlayContext* currentPlay() {
+    return GameScene::gameScene;
 }
 
 }  // namespace
@@ -60,21 +72,19 @@ KORVELAB3::PhDebugJointOwner* debugJointOwner() {
 
 GameScene* GameScene::scene() {
     if (gameScene) return gameScene;
-    auto* created = new GameScene();
-    if (!created->init()) {
-        created->release();
-        gameScene = nullptr;
-        return nullptr;
-    }
-    created->autorelease();
-    gameScene = created;
-    return created;
+    gameScene = platform::makeAutoreleased<GameScene>();
+    return gameScene;
 }
+
+GameScene::GameScene() = default;
 
 bool GameScene::init() {
     mouseDebug = KORVELAB3::GameConfig::isMouseDebug();
     drawDebug = KORVELAB3::GameConfig::isDrawDebug();
     platform::Director::getInstance()->resume();
+    PlayContext::setSource(&currentPlay);
+    playEvents.subscribe(this);
+    playEvents.subscribe(&TutorialManager::listener());
     createLayers();
     initGame();
     debug();
@@ -96,14 +106,14 @@ void GameScene::createLayers() {
 
 void GameScene::initGame() {
     KORVELAB3::GameMath::newRandomSeed();
-    world = new PhWorld(b2Vec2(0.0f, 0.0f), physicsLayer);
+    world = std::make_unique<PhWorld>(b2Vec2(0.0f, 0.0f), physicsLayer);
     setVisibleShootIcon(true);
 
-    ground = platform::autoreleased(new Ground());
+    ground = platform::makeRef<Ground>();
     world->setGround(ground.get());
 
-    scoreMechanism = platform::autoreleased(new ScoreMechanism(physicsLayer));
-    levelManager = new LevelManager(world, scoreMechanism.get());
+    scoreMechanism = platform::makeRef<ScoreMechanism>(physicsLayer);
+    levelManager = std::make_unique<LevelManager>(world.get(), scoreMechanism.get());
     scoreMechanism->stop();
 
     // A new scene is not playing yet. Left as it was, the status of the scene before would reach
@@ -122,7 +132,7 @@ void GameScene::debug() {
     if (mouseDebug) {
         if (auto* layer = KORVELAB3::PhDebugLayer::create()) {
             layer->addIgnoreType(KORVELAB3::Type::HOOK);
-            layer->setPhWorld(world);
+            layer->setPhWorld(world.get());
             addChild(layer, 2, PH_DEBUG_LAYER);
         }
     }
@@ -147,27 +157,7 @@ void GameScene::teardown() {
         drag->setPhWorld(nullptr);
     }
     if (auto* outline = getLayer(B2_DEBUG_DRAW_LAYER)) outline->removeFromParentAndCleanup(true);
-
-    // The levels take their elements out of the world and release them.
-    delete levelManager;
-    levelManager = nullptr;
-
-    // Then every element still in the world (the ground, the gun, hook and rope segments, parts
-    // an astronaut left behind): bodies and joints go while the Box2D world exists. The holds keep
-    // the destructors waiting until every body is gone.
-    std::vector<platform::RefPtr<KORVELAB3::PhElement>> remaining;
-    for (b2Body* body = world->getB2World()->GetBodyList(); body; body = body->GetNext()) {
-        if (KORVELAB3::PhElement* element = KORVELAB3::PhElement::elementOf(body))
-            remaining.emplace_back(element);
-    }
-    for (auto& element : remaining)
-        world->removePhElement(element.get());
-    ground = nullptr;
-    remaining.clear();
-
-    delete world;
-    world = nullptr;
-    scoreMechanism = nullptr;
+    // The level manager, the elements and the world go with the members, in their declared order.
 }
 
 void GameScene::recordLoss(LossReason reason) {
@@ -190,6 +180,10 @@ platform::Node* GameScene::getLayer(int tag) const {
 
 Level* GameScene::getCurrentLevel() const {
     return levelManager ? levelManager->getCurrentLevel() : nullptr;
+}
+
+bool GameScene::isTutorialLevel() const {
+    return TutorialManager::getInstance()->isTutorialLevel();
 }
 
 int GameScene::getCurrentLevelNumber() const {
@@ -253,7 +247,10 @@ void GameScene::addOverlays() {
     // Entered once; a second entrance keeps the overlays it has.
     if (menuLayer || startGameLayer) return;
     menuLayer = MenuLayer::create();
-    if (menuLayer) addChild(menuLayer, kMenuZ, MENU_LAYER);
+    if (menuLayer) {
+        addChild(menuLayer, kMenuZ, MENU_LAYER);
+        playEvents.subscribe(menuLayer);
+    }
     if (BackEventLayer* backKey = BackEventLayer::create()) {
         backKey->setBackEvent(this, &GameScene::pauseOrResumeEvent);
         addChild(backKey, kBackKeyZ);
@@ -367,6 +364,73 @@ void GameScene::restartKeyEvent() {
 void GameScene::pauseOrResumeEvent() {
     if (startGameLayer && startGameLayer->isVisible()) return;
     if (menuLayer) menuLayer->pauseOrResumeEvent();
+}
+
+// --- what play reports ---------------------------------------------------------------------------
+
+void GameScene::levelBuilding(platform::Layer* layer) {
+    if (!layer) return;
+    layer->addChild(Background::getInGameBackground(static_cast<WorldEnum>(getCurrentPackageNumber())),
+                    kBackgroundZ);
+}
+
+void GameScene::shotFired() {
+    setVisibleShootIcon(false);
+}
+
+void GameScene::hookDocked() {
+    setVisibleShootIcon(true);
+}
+
+void GameScene::ropeReeled(float degrees) {
+    if (KORVELAB3::Element* icon = getRetractIcon()) icon->setRotation(icon->getRotation() + degrees);
+}
+
+void GameScene::ropeSnapped() {
+    if (interactionLayer) {
+        interactionLayer->autoRetractOff();
+        interactionLayer->removeEventListener();
+    }
+    if (isTutorialLevel()) return;
+    status = GameStatus::STATUS_LOST;
+    recordLoss(LossReason::ROPE_SNAPPED);
+    // A second to see the rope go before the game-over scene.
+    runAction(platform::Sequence::create(platform::DelayTime::create(1.0f), platform::CallFunc::create([] {
+                                             if (gameScene) gameScene->gameOverScene();
+                                         })));
+}
+
+void GameScene::astronautHit(LossReason reason) {
+    // The hit is the loss, not the end of the burn: another death during it comes second.
+    if (!isTutorialLevel()) recordLoss(reason);
+}
+
+void GameScene::astronautDied(LossReason reason) {
+    if (isTutorialLevel()) return;
+    recordLoss(reason);
+    gameOverScene();
+}
+
+void GameScene::levelLost() {
+    gameOverScene();
+}
+
+void GameScene::levelCleared() {
+    if (isTutorialLevel()) return;
+    if (auto* overlay = dynamic_cast<NextLevelLayer*>(getLayer(NEXT_LEVEL_LAYER))) overlay->show();
+    pause(GameStatus::STATUS_LEVEL_COMPLETE);
+    KORVELAB3::SoundManager::stopAllEffects();
+}
+
+void GameScene::nextLevelChosen(int levelIndex) {
+    SharedActions::gameLoaderScene(levelIndex);
+}
+
+void GameScene::packageFinished(int package, int nextPackage) {
+    if (nextPackage < 0)
+        LoadingScene::load(SceneIdentifier::NEXT_PACKAGE_SCENE, package);
+    else
+        LoadingScene::load(SceneIdentifier::NEXT_PACKAGE_SCENE, package, nextPackage);
 }
 
 }  // namespace ZENTOVALE

@@ -1,4 +1,4 @@
-#include "game/scenes/Relayout.h"
+#include "game/layout/Relayout.h"
 
 #include <algorithm>
 #include <limits>
