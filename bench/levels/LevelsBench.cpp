@@ -36,6 +36,7 @@
 #include "platform/core/Director.h"
 #include "platform/formats/InputScript.h"
 #include "platform/render/Renderer.h"
+#include "tools/bot/SolutionFile.h"
 
 namespace {
 
@@ -95,15 +96,6 @@ void dispatch(const platform::InputEvent& e, bool& down) {
     }
 }
 
-long long framesLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("# frames ", 0) == 0) return std::atoll(line.c_str() + 9);
-    }
-    return 0;
-}
-
 void measure(Row& row, const std::string& dataDir, const std::string& save, int runs) {
     const std::string map = dataDir + "/resources/levels/" + row.map;
     const std::string solution =
@@ -144,7 +136,7 @@ void measure(Row& row, const std::string& dataDir, const std::string& save, int 
     platform::Director* director = platform::Director::getInstance();
     SilentDevice device;
     const long long frames =
-        std::max(framesLine(solution), static_cast<long long>(script.events.back().frame));
+        std::max(zvbot::solutionFrames(solution), static_cast<long long>(script.events.back().frame));
     size_t next = 0;
     bool down = false;
     const Clock::time_point replayStart = Clock::now();

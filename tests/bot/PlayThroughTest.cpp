@@ -37,6 +37,7 @@
 #include "platform/formats/InputScript.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Menu.h"
+#include "tools/bot/SolutionFile.h"
 
 namespace {
 
@@ -54,16 +55,6 @@ using zvtest::shownScene;
 template <class T>
 T* shown() {
     return inTransition() ? nullptr : dynamic_cast<T*>(shownScene());
-}
-
-// A solution's "# frames N": how long a replay runs to see its level end.
-long long framesLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("# frames ", 0) == 0) return std::atoll(line.c_str() + 9);
-    }
-    return 0;
 }
 
 struct CatalogueLevel {
@@ -207,7 +198,7 @@ TEST_F(PlayThroughTest, EverySolutionInTurnOpensEveryWorldFromAPlainLaunchToTheE
                 options.input.push_back(e);
                 length = std::max(length, static_cast<long long>(e.frame - base));
             }
-            const long long frames = std::max(length, framesLine(level.solution));
+            const long long frames = std::max(length, zvbot::solutionFrames(level.solution));
             budget = static_cast<long long>(base) + frames + kFramesBetweenLevels;
             solutionFrames += frames;
             ASSERT_TRUE(settleOn(

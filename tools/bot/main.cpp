@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "tools/bot/Search.h"
 #include "tools/bot/Simulation.h"
+#include "tools/bot/SolutionFile.h"
 
 #ifndef ZV_DEFAULT_DATA_DIR
 #define ZV_DEFAULT_DATA_DIR "data"
@@ -54,7 +55,7 @@ bool writeSolution(const std::string& path, const std::string& map, Size size,
     char best[32];
     std::snprintf(best, sizeof best, "%.2f", bestSeconds);
     out << "# zentovale input recording, made by zv-bot for " << map << ": won at " << best << " s\n"
-        << "# frames " << result.winFrame + 30 << "\n"
+        << zvbot::FRAMES_LINE << result.winFrame + 30 << "\n"
         << "seed " << kSeed << "\n"
         << "window " << size.width << "x" << size.height << "\n";
     for (const platform::InputEvent& event : result.events)
