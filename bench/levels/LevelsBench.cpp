@@ -188,8 +188,12 @@ int main(int argc, char** argv) {
         std::begin(ZENTOVALE::files::SEARCH_PATHS), std::end(ZENTOVALE::files::SEARCH_PATHS)));
     for (ZENTOVALE::WorldData* world : ZENTOVALE::WorldDataManager::getManager()->getWorlds()) {
         for (ZENTOVALE::LevelData* level : world->getLevels()) {
-            if (only.empty() || std::count(only.begin(), only.end(), level->getId()))
-                rows.push_back({level->getId(), level->getFile()});
+            if (only.empty() || std::count(only.begin(), only.end(), level->getId())) {
+                Row row;
+                row.level = level->getId();
+                row.map = level->getFile();
+                rows.push_back(row);
+            }
         }
     }
 
