@@ -108,6 +108,26 @@ TEST_F(HookTest, TipsOnTwoAstronautsAreADoubleCatchThatStaysLoose) {
     EXPECT_FALSE(lower->getPin()->IsLimitEnabled());
 }
 
+TEST_F(HookTest, TheNearMissAchievementIsForAHookThatFliesOnPast) {
+    // Docked beside an astronaut, the hook is close but going nowhere.
+    playBeside(30, 90);
+    frames(60);
+    EXPECT_LT(first()->getProximitySensor()->getDistance(), 100.0f) << "the sensor measured the hook";
+    EXPECT_FALSE(unlocked(KORVELAB3::Acvt::PROXIMITY_SENSOR));
+
+    // Shot straight up past an astronaut just off its line.
+    restart(640, 480);
+    playBeside(40, 140);
+    const b2Vec2 up(0.0f, 1.0f);
+    gun()->setHookGunAngle(up);
+    frames(20);
+    gun()->minForce();
+    gun()->shoot(up, 5.0f);
+    frames(60);
+    EXPECT_FALSE(first()->isHooked());
+    EXPECT_TRUE(unlocked(KORVELAB3::Acvt::PROXIMITY_SENSOR));
+}
+
 TEST_F(HookTest, AGrippedAstronautReeledToTheShipIsSavedFadesAndLeaves) {
     MapSpec spec;
     spec.shipAt = {320, 60};
