@@ -170,7 +170,8 @@ TEST_F(HookTest, KnockingARockHardPlaysTheBump) {
         bool sensor;
         bool bumps;
     };
-    for (const Case& c : {Case{10.0f, false, true}, Case{0.5f, false, false}, Case{10.0f, true, false}}) {
+    // 1.5 reaches the rock and shoves it, softly.
+    for (const Case& c : {Case{10.0f, false, true}, Case{1.5f, false, false}, Case{10.0f, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.force << (c.sensor ? " through a sensor" : ""));
         audio->clearCalls();
         play(MapSpec());
@@ -178,9 +179,13 @@ TEST_F(HookTest, KnockingARockHardPlaysTheBump) {
         rock->setBodyPosition(b2Vec2(0.0f, 0.0f));
         world()->addPhElement(rock);
         rock->getBody()->SetTransform(gun()->getWorldPosition() + b2Vec2(0.0f, 2.5f), 0.0f);
+        const b2Vec2 start = rock->getBody()->GetPosition();
         gun()->minForce();
         fire(b2Vec2(0.0f, 1.0f), c.force, 90);
         EXPECT_EQ(effects("FXBumpLow") > 0, c.bumps);
+        if (!c.sensor) {
+            EXPECT_GT((rock->getBody()->GetPosition() - start).Length(), 0.2f) << "the hook reached it";
+        }
         leave();
     }
 }
