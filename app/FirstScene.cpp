@@ -79,7 +79,8 @@ platform::Scene* mapScene(const std::string& mapFile, std::string& error) {
     GameScene* scene = GameScene::scene();
     if (!scene) return nullptr;
     LevelManager::setCurrentLevel(-1);
-    scene->getLevelManager()->loadLevel(new Level(0, mapFile, scene->getWorld(), scene->getScoreMechanism()));
+    scene->getLevelManager()->loadLevel(
+        std::make_unique<Level>(0, mapFile, scene->getWorld(), scene->getScoreMechanism()));
     return scene;
 }
 

@@ -25,9 +25,9 @@ struct PlayingLevel {
     explicit PlayingLevel(float width, float height) : stage(width, height) {
         ZENTOVALE::GameScene* scene = ZENTOVALE::GameScene::scene();
         ZENTOVALE::LevelManager::setCurrentLevel(-1);
-        scene->getLevelManager()->loadLevel(
-            new ZENTOVALE::Level(0, std::string(ZV_GAME_DATA_DIR) + "/resources/levels/demo_asteroids.tmx",
-                                 scene->getWorld(), scene->getScoreMechanism()));
+        scene->getLevelManager()->loadLevel(std::make_unique<ZENTOVALE::Level>(
+            0, std::string(ZV_GAME_DATA_DIR) + "/resources/levels/demo_asteroids.tmx", scene->getWorld(),
+            scene->getScoreMechanism()));
         platform::Director::getInstance()->runWithScene(scene);
         zvbench::GameStage::frames(1);
         if (ZENTOVALE::StartGameLayer* prompt = scene->getStartGameLayer()) prompt->startGame();

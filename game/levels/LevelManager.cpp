@@ -1,6 +1,5 @@
 #include "game/levels/LevelManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "framework/physics/PhWorld.h"
@@ -21,22 +20,29 @@ LevelManager::LevelManager(KORVELAB3::PhWorld* world, ScoreMechanism* scoreMecha
     addLevels();
 }
 
-LevelManager::~LevelManager() {
-    // Loose levels first: the one played last is usually among them.
-    looseLevels.clear();
-    for (PackageLevel* package : packages)
-        delete package;
-}
+LevelManager::~LevelManager() = default;
 
 void LevelManager::addLevels() {
     const std::vector<WorldData*> worlds = WorldDataManager::getManager()->getWorlds();
     for (size_t k = 0; k < worlds.size(); ++k) {
-        auto* package = new PackageLevel(worlds[k]->getBatteryPoints());
+        auto package = std::make_unique<PackageLevel>(worlds[k]->getBatteryPoints());
         package->setPackageNumber(static_cast<int>(k));
         for (LevelData* data : worlds[k]->getLevels())
-            package->addLevel(new Level(data->getId(), data->getFile(), world, scoreMechanism));
-        addPackageLevel(package);
+            package->addLevel(std::make_unique<Level>(data->getId(), data->getFile(), world, scoreMechanism));
+        addPackageLevel(std::move(package));
     }
+}
+
+void LevelManager::addPackageLevel(std::unique_ptr<PackageLevel> package) {
+    packages.push_back(std::move(package));
+}
+
+std::vector<PackageLevel*> LevelManager::getPackages() const {
+    std::vector<PackageLevel*> list;
+    list.reserve(packages.size());
+    for (const std::unique_ptr<PackageLevel>& package : packages)
+        list.push_back(package.get());
+    return list;
 }
 
 int LevelManager::getCurrentWorldIndex() {
@@ -48,10 +54,10 @@ Level* LevelManager::getCurrentLevel() {
     if (currentLevelIndex < 0) return currentLevel;
     currentPackage = nullptr;
     int total = 0;
-    for (PackageLevel* package : packages) {
+    for (const std::unique_ptr<PackageLevel>& package : packages) {
         total += package->getNumberLevels();
         if (total > currentLevelIndex) {
-            currentPackage = package;
+            currentPackage = package.get();
             return package->getLevel(currentLevelIndex - (total - package->getNumberLevels()));
         }
     }
@@ -63,18 +69,15 @@ PackageLevel* LevelManager::getCurrentPackage() {
     return currentPackage;
 }
 
-void LevelManager::loadLevel(Level* level) {
+void LevelManager::loadLevel(std::unique_ptr<Level> level) {
     if (!level) return;
-    const bool ours = std::any_of(packages.begin(), packages.end(),
-                                  [level](PackageLevel* package) { return package->contains(level); });
-    const bool adopted =
-        std::any_of(looseLevels.begin(), looseLevels.end(),
-                    [level](const std::unique_ptr<Level>& loose) { return loose.get() == level; });
-    if (!ours && !adopted) {
-        looseLevels.emplace_back(level);
-        looseLevelFile = level->getFileName();
-    }
+    looseLevelFile = level->getFileName();
+    looseLevels.push_back(std::move(level));
+    load(looseLevels.back().get());
+}
 
+void LevelManager::load(Level* level) {
+    if (!level) return;
     currentLevel = level;
     level->loadLevel();
     world->resume();
@@ -85,8 +88,9 @@ void LevelManager::loadLevel(Level* level) {
 void LevelManager::loadCurrentLevel() {
     Level* level = getCurrentLevel();
     if (!level && currentLevelIndex < 0 && !looseLevelFile.empty())
-        level = new Level(0, looseLevelFile, world, scoreMechanism);
-    loadLevel(level);
+        loadLevel(std::make_unique<Level>(0, looseLevelFile, world, scoreMechanism));
+    else
+        load(level);
 }
 
 void LevelManager::nextLevel() {

@@ -35,8 +35,8 @@ public:
     LevelManager& operator=(const LevelManager&) = delete;
 
     void addLevels();
-    void addPackageLevel(PackageLevel* package) { packages.push_back(package); }
-    std::vector<PackageLevel*> getPackages() const { return packages; }
+    void addPackageLevel(std::unique_ptr<PackageLevel> package);
+    std::vector<PackageLevel*> getPackages() const;
 
     static void setCurrentLevel(int index) { currentLevelIndex = index; }
     static int getCurrentLevelIndex() { return currentLevelIndex; }
@@ -46,9 +46,9 @@ public:
     Level* getCurrentLevel();
     PackageLevel* getCurrentPackage();
 
-    // Loads the level and steps the world once while paused, so that every sprite takes its
-    // body's place. A level that is none of the packages' becomes the manager's to free.
-    void loadLevel(Level* level);
+    // Takes a loose level (none of the packages'), loads it and steps the world once while
+    // paused, so that every sprite takes its body's place. Null changes nothing.
+    void loadLevel(std::unique_ptr<Level> level);
     // The current level, or a fresh copy of the loose level played last, so that a restart
     // replays the same map.
     void loadCurrentLevel();
@@ -57,11 +57,15 @@ public:
     void nextLevel();
 
 private:
+    // A level the manager holds already.
+    void load(Level* level);
+
     Level* currentLevel = nullptr;
     KORVELAB3::PhWorld* world;
     ScoreMechanism* scoreMechanism;
-    std::vector<PackageLevel*> packages;
     PackageLevel* currentPackage = nullptr;
+    // Freed in reverse order: the loose levels first, as the one played last is usually among them.
+    std::vector<std::unique_ptr<PackageLevel>> packages;
     std::vector<std::unique_ptr<Level>> looseLevels;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ZENTOVALE {
@@ -18,16 +19,15 @@ public:
     void setPackageNumber(int number) { packageNumber = number; }
     int getPackageNumber() const { return packageNumber; }
     int getBatteryPoints() const { return batteryPoints; }
-    void addLevel(Level* level) { levels.push_back(level); }
+    void addLevel(std::unique_ptr<Level> level) { levels.push_back(std::move(level)); }
     int getNumberLevels() const { return static_cast<int>(levels.size()); }
     // n within the count.
-    Level* getLevel(int n) const { return levels[static_cast<size_t>(n)]; }
-    bool contains(const Level* level) const;
+    Level* getLevel(int n) const { return levels[static_cast<size_t>(n)].get(); }
 
 private:
     int packageNumber = 0;
     int batteryPoints;
-    std::vector<Level*> levels;
+    std::vector<std::unique_ptr<Level>> levels;
 };
 
 }  // namespace ZENTOVALE

@@ -13,9 +13,18 @@ WorldData::WorldData(int index, std::string name, std::string imageFile, std::st
       batteryPoints(batteryPoints),
       background(std::move(background)) {}
 
-WorldData::~WorldData() {
-    for (LevelData* level : levels)
-        delete level;
+WorldData::~WorldData() = default;
+
+void WorldData::addLevelData(std::unique_ptr<LevelData> level) {
+    levels.push_back(std::move(level));
+}
+
+std::vector<LevelData*> WorldData::getLevels() const {
+    std::vector<LevelData*> list;
+    list.reserve(levels.size());
+    for (const std::unique_ptr<LevelData>& level : levels)
+        list.push_back(level.get());
+    return list;
 }
 
 }  // namespace ZENTOVALE

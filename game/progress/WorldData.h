@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ public:
     WorldData(const WorldData&) = delete;
     WorldData& operator=(const WorldData&) = delete;
 
-    void addLevelData(LevelData* level) { levels.push_back(level); }
-    std::vector<LevelData*> getLevels() const { return levels; }
+    void addLevelData(std::unique_ptr<LevelData> level);
+    std::vector<LevelData*> getLevels() const;
     std::string getName() const { return name; }
     std::string getImgFile() const { return imageFile; }
     std::string getTransitionImgFile() const { return transitionImageFile; }
@@ -30,7 +31,7 @@ public:
 
 private:
     int index;
-    std::vector<LevelData*> levels;
+    std::vector<std::unique_ptr<LevelData>> levels;
     std::string name;
     std::string imageFile;
     std::string transitionImageFile;

@@ -12,24 +12,18 @@
 
 namespace ZENTOVALE {
 
-WorldDataManager* WorldDataManager::worldDataManager = nullptr;
+std::unique_ptr<WorldDataManager> WorldDataManager::worldDataManager;
 
 WorldDataManager* WorldDataManager::getManager() {
     if (!worldDataManager) {
-        worldDataManager = new WorldDataManager();
+        worldDataManager.reset(new WorldDataManager());
         worldDataManager->loadData();
     }
-    return worldDataManager;
+    return worldDataManager.get();
 }
 
 void WorldDataManager::reset() {
-    delete worldDataManager;
-    worldDataManager = nullptr;
-}
-
-WorldDataManager::~WorldDataManager() {
-    for (WorldData* world : worlds)
-        delete world;
+    worldDataManager.reset();
 }
 
 void WorldDataManager::loadData() {
@@ -51,23 +45,31 @@ void WorldDataManager::loadData() {
 
     int index = 0;
     for (const CatalogueWorld& w : catalogue.worlds) {
-        auto* world =
-            new WorldData(index++, w.name, w.imageFile, w.transitionImageFile, w.gold, w.background);
+        auto world = std::make_unique<WorldData>(index++, w.name, w.imageFile, w.transitionImageFile, w.gold,
+                                                 w.background);
         for (const CatalogueLevel& level : w.levels)
-            world->addLevelData(new LevelData(level.id, level.file));
-        addWorldData(world);
+            world->addLevelData(std::make_unique<LevelData>(level.id, level.file));
+        addWorldData(std::move(world));
     }
+}
+
+std::vector<WorldData*> WorldDataManager::getWorlds() const {
+    std::vector<WorldData*> list;
+    list.reserve(worlds.size());
+    for (const std::unique_ptr<WorldData>& world : worlds)
+        list.push_back(world.get());
+    return list;
 }
 
 WorldData* WorldDataManager::getWorldByIndex(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= worlds.size()) return nullptr;
-    return worlds[static_cast<size_t>(index)];
+    return worlds[static_cast<size_t>(index)].get();
 }
 
 LevelData* WorldDataManager::getLevelByIndex(int index) const {
     if (index < 0) return nullptr;
     size_t left = static_cast<size_t>(index);
-    for (WorldData* world : worlds) {
+    for (const std::unique_ptr<WorldData>& world : worlds) {
         const std::vector<LevelData*> levels = world->getLevels();
         if (left < levels.size()) return levels[left];
         left -= levels.size();

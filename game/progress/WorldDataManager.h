@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,15 @@ public:
     // 12 levels of 3 points.
     static constexpr int WORLD_BATTERY_POINTS = 36;
 
-    static WorldDataManager* worldDataManager;
+    static std::unique_ptr<WorldDataManager> worldDataManager;
 
     static WorldDataManager* getManager();
     // Frees the catalogue, worlds and levels included; the next getManager() reads the file again.
     static void reset();
 
     void loadData();
-    void addWorldData(WorldData* world) { worlds.push_back(world); }
-    std::vector<WorldData*> getWorlds() const { return worlds; }
+    void addWorldData(std::unique_ptr<WorldData> world) { worlds.push_back(std::move(world)); }
+    std::vector<WorldData*> getWorlds() const;
     // Null outside the list.
     WorldData* getWorldByIndex(int index) const;
     // The first world of that name, or -1.
@@ -43,12 +44,13 @@ public:
     float getPercentageByWorld(int world, const std::vector<SaveData*>& saved);
 
 private:
+    friend struct std::default_delete<WorldDataManager>;
     WorldDataManager() = default;
-    ~WorldDataManager();
+    ~WorldDataManager() = default;
     WorldDataManager(const WorldDataManager&) = delete;
     WorldDataManager& operator=(const WorldDataManager&) = delete;
 
-    std::vector<WorldData*> worlds;
+    std::vector<std::unique_ptr<WorldData>> worlds;
 };
 
 }  // namespace ZENTOVALE

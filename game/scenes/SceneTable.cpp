@@ -327,7 +327,7 @@ GameScene* freshGameScene() {
 void loadTutorialLevel(GameScene* scene) {
     LevelManager::setCurrentLevel(-1);
     scene->getLevelManager()->loadLevel(
-        new Level(0, files::LEVEL_TUTORIAL_TMX, scene->getWorld(), scene->getScoreMechanism()));
+        std::make_unique<Level>(0, files::LEVEL_TUTORIAL_TMX, scene->getWorld(), scene->getScoreMechanism()));
 }
 
 }  // namespace ZENTOVALE

@@ -46,11 +46,15 @@ void convert(Image& image, PixelFormat format) {
 }  // namespace
 
 Texture2D* Texture2D::createWithImage(Image image) {
+    return createWithImage(std::move(image), g_defaultFormat);
+}
+
+Texture2D* Texture2D::createWithImage(Image image, PixelFormat format) {
     if (!image.valid()) return nullptr;
     auto* texture = new Texture2D();
     // A move: the pixels were decoded elsewhere (possibly on the loader thread) and stay put.
     texture->_image = std::move(image);
-    texture->_format = g_defaultFormat;
+    texture->_format = format;
     convert(texture->_image, texture->_format);
     texture->autorelease();
     return texture;

@@ -28,6 +28,7 @@ class Texture2D : public Ref {
 public:
     // Autoreleased; null for an invalid image. Made in the default pixel format.
     static Texture2D* createWithImage(Image image);
+    static Texture2D* createWithImage(Image image, PixelFormat format);
 
     // The format of textures made from now on (RGBA8888 at start).
     static void setDefaultAlphaPixelFormat(PixelFormat format);

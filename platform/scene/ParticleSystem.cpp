@@ -93,7 +93,9 @@ Texture2D* ParticleSystem::getBuiltInTexture() {
                 p[3] = static_cast<uint8_t>(std::lround(fall * fall * 255));
             }
         }
-        texture = Texture2D::createWithImage(std::move(image));
+        // Full colour whatever the scene that asks first loads in: one alpha bit would cut the
+        // soft edge off every flame for the rest of the run.
+        texture = Texture2D::createWithImage(std::move(image), PixelFormat::RGBA8888);
         if (texture) texture->setPath("<particle>");
     }
     return texture.get();

@@ -244,7 +244,7 @@ TEST_F(GameLoaderTest, RendersAtBothWindowShapes) {
         frames(30);
 
         const std::string name = "game_loader_" + std::to_string(shape.w) + "x" + std::to_string(shape.h);
-        screenshot("game_loader");
+        expectAsReference("game_loader");
 
         // Every label and button lies inside the visible area.
         ASSERT_NO_FATAL_FAILURE(expectOnScreen(

@@ -51,7 +51,7 @@ TEST_F(GameSceneTest, BuildsItsLayersAndPlaysOnceEntered) {
 
     LevelManager::setCurrentLevel(-1);
     scene->getLevelManager()->loadLevel(
-        new Level(0, mapPath("basic.tmx"), scene->getWorld(), scene->getScoreMechanism()));
+        std::make_unique<Level>(0, mapPath("basic.tmx"), scene->getWorld(), scene->getScoreMechanism()));
     platform::Director::getInstance()->runWithScene(scene);
     frames(1);
     EXPECT_EQ(GameScene::status, GameStatus::STATUS_PAUSED) << "entered, the start prompt waits";

@@ -436,7 +436,9 @@ TEST_F(LevelSelectionTest, ShortWorldsLongSavesAndMissingWorldsBuildWithoutFault
 
 // --- screenshots ---------------------------------------------------------------------------------
 
-// Left in the build folder to be looked at: no progress, Earth half done, Earth complete, all done.
+// No progress, Earth half done, Earth complete, all done and the tutorial question, as their
+// reference pictures in tests/data/render/screens show them (ZV_UPDATE_REFERENCES=1 writes new
+// ones, see ReferencePicture.h).
 TEST_F(LevelSelectionTest, RendersAtBothShapes) {
     struct Progress {
         const char* name;
@@ -457,13 +459,13 @@ TEST_F(LevelSelectionTest, RendersAtBothShapes) {
         for (const Progress& p : states) {
             writeSave(p.grades);
             ASSERT_NE(openLevels(p.level, p.world), nullptr);
-            screenshot(std::string("levels_") + p.name);
+            expectAsReference(std::string("levels_") + p.name);
         }
         writeSave({});
         SelectLevelScene* scene = openLevels(0);
         ASSERT_NE(scene, nullptr);
         tap(scene->getLevelButton(0));
-        screenshot("levels_tutorial_question");
+        expectAsReference("levels_tutorial_question");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "framework/physics/GameMath.h"
 #include "framework/physics/PhElement.h"
@@ -266,8 +267,10 @@ TEST_F(LevelTest, LevelManagerWithoutACatalogueLevel) {
     LevelManager::setCurrentLevel(-1);
     EXPECT_EQ(manager->getCurrentLevel(), nullptr);
     EXPECT_EQ(manager->getCurrentPackage(), nullptr);
-    auto* loose = new Level(0, mapPath("basic.tmx"), scene->getWorld(), scene->getScoreMechanism());
-    manager->loadLevel(loose);
+    auto owned =
+        std::make_unique<Level>(0, mapPath("basic.tmx"), scene->getWorld(), scene->getScoreMechanism());
+    Level* loose = owned.get();
+    manager->loadLevel(std::move(owned));
     EXPECT_EQ(manager->getCurrentLevel(), loose);
     EXPECT_EQ(manager->getCurrentPackage(), nullptr);
     EXPECT_EQ(scene->getCurrentPackageNumber(), 0);
@@ -282,11 +285,11 @@ TEST_F(LevelTest, CurrentLevelAndPackageByIndex) {
     useEmptyCatalogue();
     LevelManager manager(nullptr, nullptr);
     for (int world = 0; world < 4; ++world) {
-        auto* package = new PackageLevel(world * 30);
+        auto package = std::make_unique<PackageLevel>(world * 30);
         package->setPackageNumber(world);
         for (int i = 0; i < LevelManager::LEVELS_PER_WORLD; ++i)
-            package->addLevel(new Level(world * 12 + i + 1, "level.tmx", nullptr, nullptr));
-        manager.addPackageLevel(package);
+            package->addLevel(std::make_unique<Level>(world * 12 + i + 1, "level.tmx", nullptr, nullptr));
+        manager.addPackageLevel(std::move(package));
     }
     const struct {
         int index, package, levelId, worldIndex;

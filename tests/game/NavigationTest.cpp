@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,18 +273,21 @@ TEST_F(LevelSequenceTest, IndexPicksPackageAndLevelAcrossWorlds) {
         EXPECT_EQ(LevelManager::getCurrentWorldIndex(), c.world) << c.index;
     }
 
-    LevelManager::setCurrentLevel(5);
-    Level* loaded = manager->getCurrentLevel();
     LevelManager::setCurrentLevel(48);
     EXPECT_EQ(manager->getCurrentLevel(), nullptr) << "nothing loaded yet";
     EXPECT_EQ(manager->getCurrentPackage(), nullptr);
-    manager->loadLevel(loaded);
+    LevelManager::setCurrentLevel(5);
+    Level* loaded = manager->getCurrentLevel();
+    manager->loadCurrentLevel();
+    LevelManager::setCurrentLevel(48);
     EXPECT_EQ(manager->getCurrentLevel(), loaded) << "past the end: the level loaded last";
 
     LevelManager::setCurrentLevel(-1);
     EXPECT_EQ(LevelManager::getCurrentWorldIndex(), -1);
-    auto* tutorial = new Level(0, files::LEVEL_TUTORIAL_TMX, scene->getWorld(), scene->getScoreMechanism());
-    manager->loadLevel(tutorial);
+    auto owned =
+        std::make_unique<Level>(0, files::LEVEL_TUTORIAL_TMX, scene->getWorld(), scene->getScoreMechanism());
+    Level* tutorial = owned.get();
+    manager->loadLevel(std::move(owned));
     EXPECT_EQ(manager->getCurrentLevel(), tutorial);
     EXPECT_EQ(manager->getCurrentPackage(), nullptr) << "a loose level shows the first world";
 }

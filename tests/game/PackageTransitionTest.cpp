@@ -279,7 +279,7 @@ TEST_F(PackageTransitionTest, FlightRunsItsTimetable) {
 
 // --- how they look ------------------------------------------------------------------------------
 
-// Leaves build/next_package_<w>x<h>.png and build/transition_package*_<w>x<h>.png behind.
+// Compared with tests/data/render/screens/next_package_<w>x<h>.png and transition_package*_<w>x<h>.png.
 TEST_F(PackageTransitionTest, RendersAtBothWindowShapes) {
     struct Shape {
         int w, h;
@@ -291,7 +291,7 @@ TEST_F(PackageTransitionTest, RendersAtBothWindowShapes) {
         NextPackageScene* summary = waitFor<NextPackageScene>();
         ASSERT_NE(summary, nullptr);
         frames(5);
-        screenshot("next_package");
+        expectAsReference("next_package");
         ASSERT_NO_FATAL_FAILURE(expectOnScreen({summary->getPointsLabel(), summary->getTimeLabel(),
                                                 summary->getBatteriesLabel(), summary->getButton()},
                                                std::to_string(shape.w)));
@@ -301,11 +301,11 @@ TEST_F(PackageTransitionTest, RendersAtBothWindowShapes) {
         ASSERT_NE(flight, nullptr);
         // Leaving the Earth, among the asteroids with the engine burning, arriving at the Moon.
         frames(60);
-        screenshot("transition_package_start");
+        expectAsReference("transition_package_start");
         frames(5 * 60);
-        screenshot("transition_package");
+        expectAsReference("transition_package");
         frames(6 * 60);
-        screenshot("transition_package_end");
+        expectAsReference("transition_package_end");
     }
 }
 

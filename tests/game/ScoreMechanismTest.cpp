@@ -88,7 +88,7 @@ TEST_F(ScoreMechanismTest, AMapWithoutLimitsKeepsThoseBefore) {
     scene->getScoreMechanism()->setMiddleBatteryTime(34);
     LevelManager::setCurrentLevel(-1);
     scene->getLevelManager()->loadLevel(
-        new Level(0, mapPath("no_tiles.tmx"), scene->getWorld(), scene->getScoreMechanism()));
+        std::make_unique<Level>(0, mapPath("no_tiles.tmx"), scene->getWorld(), scene->getScoreMechanism()));
     EXPECT_EQ(scene->getScoreMechanism()->getFullBatteryTime(), 12);
     EXPECT_EQ(scene->getScoreMechanism()->getMiddleBatteryTime(), 34);
 }

@@ -35,7 +35,8 @@ protected:
         GameScene::resetGameScene();
         GameScene* scene = GameScene::scene();
         LevelManager::setCurrentLevel(-1);
-        scene->getLevelManager()->loadLevel(new Level(0, map, scene->getWorld(), scene->getScoreMechanism()));
+        scene->getLevelManager()->loadLevel(
+            std::make_unique<Level>(0, map, scene->getWorld(), scene->getScoreMechanism()));
         platform::Director::getInstance()->runWithScene(scene);
         frames(1);
         return scene;
@@ -383,8 +384,9 @@ TEST_F(TutorialTest, AMissingOrBrokenTutorialMapOpensWithWhatLoads) {
 
 // --- the screens --------------------------------------------------------------------------------
 
-// Every board and both hints where they belong, on a wide and a narrow screen; the frames are kept
-// under the build folder for a look.
+// Every board and both hints where they belong, on a wide and a narrow screen, some of them as
+// their reference pictures in tests/data/render/screens show them (ZV_UPDATE_REFERENCES=1 writes
+// new ones, see ReferencePicture.h).
 TEST_F(TutorialTest, EveryScreenSitsInPlaceOnWideAndNarrowScreens) {
     struct Screen {
         TutorialStep step;
@@ -482,7 +484,11 @@ TEST_F(TutorialTest, EveryScreenSitsInPlaceOnWideAndNarrowScreens) {
                 EXPECT_LE(layer->getHintArrow()->getPosition().y, 160);
                 EXPECT_TRUE(layer->isLastScreen());
             }
-            screenshot(std::string("tutorial_") + s.name);
+            // The boards differ from one another only in their two pictures, checked above: the
+            // first board, the end board (no arrow) and both hints are compared.
+            const std::string name = s.name;
+            if (name == "start_1" || name == "end" || name == "launch_hint" || name == "retrieve_hint")
+                expectAsReference("tutorial_" + name);
             close();
         }
     }

@@ -71,7 +71,7 @@ protected:
 // --- the frame ------------------------------------------------------------------------------------
 
 // The arrows sit in the bulkhead's sockets, and the sockets show whole: at 16:9 where they always
-// were, on a narrower screen drawn in with the bulkhead. Leaves build/worlds_<w>x<h>.png for a look.
+// were, on a narrower screen drawn in with the bulkhead.
 TEST_F(WorldSelectionTest, TheArrowsAndTheirSocketsShowWholeAtEveryShape) {
     struct Shape {
         float w, h;
@@ -81,7 +81,9 @@ TEST_F(WorldSelectionTest, TheArrowsAndTheirSocketsShowWholeAtEveryShape) {
         restart(shape.w, shape.h);
         SelectWorldScene* scene = openWorlds(1);
         ASSERT_NE(scene, nullptr);
-        screenshot("worlds");
+        // Only the large window is compared: at the two small shapes this is the earth_half
+        // picture of RendersAtBothShapes without its points.
+        if (shape.w > 1000) expectAsReference("worlds_large");
         const platform::Size visible = platform::Director::getInstance()->getVisibleSize();
         platform::MenuItem* left = scene->getLeftArrow();
         platform::MenuItem* right = scene->getRightArrow();
@@ -316,7 +318,9 @@ TEST_F(WorldSelectionTest, ShortOrEmptyCataloguesPageWithinWhatThereIs) {
 
 // --- screenshots ---------------------------------------------------------------------------------
 
-// Left in the build folder to be looked at: no progress, Earth half done, Earth complete, all done.
+// No progress, Earth half done, Earth complete, all done, as their reference pictures in
+// tests/data/render/screens show them (ZV_UPDATE_REFERENCES=1 writes new ones, see
+// ReferencePicture.h).
 TEST_F(WorldSelectionTest, RendersAtBothShapes) {
     struct Progress {
         const char* name;
@@ -334,7 +338,7 @@ TEST_F(WorldSelectionTest, RendersAtBothShapes) {
         for (const Progress& p : states) {
             writeSave(p.grades);
             ASSERT_NE(openWorlds(p.world), nullptr);
-            screenshot(std::string("worlds_") + p.name);
+            expectAsReference(std::string("worlds_") + p.name);
         }
     }
 }

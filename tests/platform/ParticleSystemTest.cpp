@@ -253,6 +253,18 @@ TEST_F(ParticleSystemTest, FirePresetSettings) {
     EXPECT_EQ(blob->pixelAt(31, 31).a, 0);
 }
 
+TEST_F(ParticleSystemTest, TheBlobKeepsItsSoftEdgeWhateverFormatTheFirstFireIsMadeIn) {
+    // A scene that loads its pictures in one alpha bit may be the first to light a fire.
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGB5A1);
+    Texture2D* blob = ParticleSystem::createFire()->getTexture();
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob->getPixelFormat(), PixelFormat::RGBA8888);
+    const uint8_t edge = blob->pixelAt(8, 16).a;
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+}
+
 TEST_F(ParticleSystemTest, AllParticlesGoOutAsOneBatch) {
     ParticleSystem* fire = ParticleSystem::createFire();
     fire->setPosition(320, 100);

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -71,7 +72,7 @@ struct SandboxPlay {
         if (!scene) return nullptr;
         ZENTOVALE::LevelManager::setCurrentLevel(-1);
         scene->getLevelManager()->loadLevel(
-            new ZENTOVALE::Level(id, file, scene->getWorld(), scene->getScoreMechanism()));
+            std::make_unique<ZENTOVALE::Level>(id, file, scene->getWorld(), scene->getScoreMechanism()));
         platform::Director::getInstance()->runWithScene(scene);
         frames(1);
         return scene;
@@ -198,6 +199,8 @@ private:
         KORVELAB3::SoundManager::init();
         KORVELAB3::AchievementManager::init();
         KORVELAB3::GameMath::setFixedSeed(options_.seed);
+        // The generator too, so that a test draws the same numbers whatever ran before it.
+        KORVELAB3::GameMath::newRandomSeed();
     }
 
     void tearDown() {
