@@ -9,6 +9,7 @@
 #include "game/play/PlayContext.h"
 #include "game/play/PlayEvents.h"
 #include "game/progress/WorldDataManager.h"
+#include "platform/base/Owners.h"
 
 namespace ZENTOVALE {
 
@@ -38,11 +39,7 @@ void LevelManager::addPackageLevel(std::unique_ptr<PackageLevel> package) {
 }
 
 std::vector<PackageLevel*> LevelManager::getPackages() const {
-    std::vector<PackageLevel*> list;
-    list.reserve(packages.size());
-    for (const std::unique_ptr<PackageLevel>& package : packages)
-        list.push_back(package.get());
-    return list;
+    return platform::pointersOf(packages);
 }
 
 int LevelManager::getCurrentWorldIndex() {

@@ -1,6 +1,7 @@
 #include "game/progress/WorldData.h"
 
 #include "game/levels/LevelData.h"
+#include "platform/base/Owners.h"
 
 namespace ZENTOVALE {
 
@@ -20,11 +21,7 @@ void WorldData::addLevelData(std::unique_ptr<LevelData> level) {
 }
 
 std::vector<LevelData*> WorldData::getLevels() const {
-    std::vector<LevelData*> list;
-    list.reserve(levels.size());
-    for (const std::unique_ptr<LevelData>& level : levels)
-        list.push_back(level.get());
-    return list;
+    return platform::pointersOf(levels);
 }
 
 }  // namespace ZENTOVALE

@@ -9,6 +9,7 @@
 #include "game/progress/GameData.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/base/Owners.h"
 
 namespace ZENTOVALE {
 
@@ -54,11 +55,7 @@ void WorldDataManager::loadData() {
 }
 
 std::vector<WorldData*> WorldDataManager::getWorlds() const {
-    std::vector<WorldData*> list;
-    list.reserve(worlds.size());
-    for (const std::unique_ptr<WorldData>& world : worlds)
-        list.push_back(world.get());
-    return list;
+    return platform::pointersOf(worlds);
 }
 
 WorldData* WorldDataManager::getWorldByIndex(int index) const {

@@ -35,13 +35,17 @@ protected:
         return play(spec);
     }
     static Astronaut* first() { return level()->astronauts.front(); }
-    // Aims at the astronaut's body, lets the gun turn, fires; true once a tip holds it.
-    static bool shootAt(Astronaut* astronaut, float force, int steps = 60) {
-        const b2Vec2 aim = astronaut->getAstronautBody()->getWorldPosition() - gun()->getWorldPosition();
+    // Turns the gun to `aim`, lets it settle and fires with `force` (0 to 10), the rope paying out
+    // at the lightest pull.
+    static void aimAndShoot(b2Vec2 aim, float force) {
         gun()->setHookGunAngle(aim);
         frames(20);
         gun()->minForce();
         gun()->shoot(aim, force);
+    }
+    // Aims at the astronaut's body and fires; true once a tip holds it.
+    static bool shootAt(Astronaut* astronaut, float force, int steps = 60) {
+        aimAndShoot(astronaut->getAstronautBody()->getWorldPosition() - gun()->getWorldPosition(), force);
         for (int i = 0; i < steps; ++i) {
             frames(1);
             if (hook()->getUpperTip()->isLock() || hook()->getLowerTip()->isLock()) return true;
@@ -92,11 +96,7 @@ TEST_F(HookTest, TipsOnTwoAstronautsAreADoubleCatchThatStaysLoose) {
     spec.shipAt = {320, 60};
     spec.astronauts = {Placed{306, 210}, Placed{334, 210}, Placed{40, 440}};
     play(spec);
-    const b2Vec2 up(0.0f, 1.0f);
-    gun()->setHookGunAngle(up);
-    frames(20);
-    gun()->minForce();
-    gun()->shoot(up, 5.0f);
+    aimAndShoot(b2Vec2(0.0f, 1.0f), 5.0f);
     frames(60);
     HookTip* upper = hook()->getUpperTip();
     HookTip* lower = hook()->getLowerTip();
@@ -118,11 +118,7 @@ TEST_F(HookTest, TheNearMissAchievementIsForAHookThatFliesOnPast) {
     // Shot straight up past an astronaut just off its line.
     restart(640, 480);
     playBeside(40, 140);
-    const b2Vec2 up(0.0f, 1.0f);
-    gun()->setHookGunAngle(up);
-    frames(20);
-    gun()->minForce();
-    gun()->shoot(up, 5.0f);
+    aimAndShoot(b2Vec2(0.0f, 1.0f), 5.0f);
     frames(60);
     EXPECT_FALSE(first()->isHooked());
     EXPECT_TRUE(unlocked(KORVELAB3::Acvt::PROXIMITY_SENSOR));
