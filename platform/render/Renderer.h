@@ -54,6 +54,18 @@ public:
     // nest. A device without layers draws straight through.
     virtual void beginLayer() {}
     virtual void endLayer(const LayerComposite& composite) { (void)composite; }
+
+    // Design points to pixels: px = offsetX + x * scaleX, py = height - (offsetY + y * scaleY)
+    // (y up in design points, rows top to bottom in the frame).
+    void setProjection(float scaleX, float scaleY, float offsetX, float offsetY) {
+        _scaleX = scaleX;
+        _scaleY = scaleY;
+        _offsetX = offsetX;
+        _offsetY = offsetY;
+    }
+
+protected:
+    float _scaleX = 1, _scaleY = 1, _offsetX = 0, _offsetY = 0;
 };
 
 // A custom command's function. What commands capture (a few pointers, a matrix) is kept inline,

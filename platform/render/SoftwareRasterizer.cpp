@@ -566,13 +566,6 @@ void SoftwareRasterizer::resize(int width, int height) {
     beginFrame({0, 0, 0, 255});
 }
 
-void SoftwareRasterizer::setProjection(float scaleX, float scaleY, float offsetX, float offsetY) {
-    _scaleX = scaleX;
-    _scaleY = scaleY;
-    _offsetX = offsetX;
-    _offsetY = offsetY;
-}
-
 void SoftwareRasterizer::beginFrame(Color4B clearColor) {
     while (!_clips.empty())
         endClip();

@@ -25,9 +25,6 @@ public:
 
     // New framebuffer size in pixels; the picture is cleared and open clips are dropped.
     void resize(int width, int height);
-    // Design points to pixels: px = offsetX + x * scaleX, py = height - (offsetY + y * scaleY)
-    // (y up in design points, rows top to bottom in the framebuffer).
-    void setProjection(float scaleX, float scaleY, float offsetX, float offsetY);
 
     void beginFrame(Color4B clearColor) override;
     void endFrame() override;
@@ -70,7 +67,6 @@ private:
     void releaseLevel(ClipLevel& level);
 
     int _width = 0, _height = 0;
-    float _scaleX = 1, _scaleY = 1, _offsetX = 0, _offsetY = 0;
     uint32_t* words() { return reinterpret_cast<uint32_t*>(_image.rgba.data()); }
     const uint32_t* words() const { return reinterpret_cast<const uint32_t*>(_image.rgba.data()); }
 

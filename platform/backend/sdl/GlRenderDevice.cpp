@@ -304,13 +304,6 @@ void GlRenderDevice::resize(int width, int height) {
     beginFrame({0, 0, 0, 255});
 }
 
-void GlRenderDevice::setProjection(float scaleX, float scaleY, float offsetX, float offsetY) {
-    _scaleX = scaleX;
-    _scaleY = scaleY;
-    _offsetX = offsetX;
-    _offsetY = offsetY;
-}
-
 unsigned GlRenderDevice::currentTarget() const {
     for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) {
         if (it->framebuffer) return it->framebuffer;

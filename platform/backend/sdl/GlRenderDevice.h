@@ -32,9 +32,8 @@ public:
     GlRenderDevice(const GlRenderDevice&) = delete;
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
-    // As SoftwareRasterizer: frame size in pixels, and design points to pixels.
+    // As SoftwareRasterizer: the frame's size in pixels.
     void resize(int width, int height);
-    void setProjection(float scaleX, float scaleY, float offsetX, float offsetY);
 
     void beginFrame(Color4B clearColor) override;
     void endFrame() override;
@@ -104,7 +103,6 @@ private:
     int _maxTextureSize = 0;
 
     int _width = 0, _height = 0;
-    float _scaleX = 1, _scaleY = 1, _offsetX = 0, _offsetY = 0;
     unsigned _stencil = 0;  // renderbuffer shared by the frame and every layer
     Target _frame;
     std::vector<Target> _layers, _layerPool;
