@@ -122,6 +122,13 @@ TEST_F(HookTest, TheNearMissAchievementIsForAHookThatFliesOnPast) {
     frames(60);
     EXPECT_FALSE(first()->isHooked());
     EXPECT_TRUE(unlocked(KORVELAB3::Acvt::PROXIMITY_SENSOR));
+
+    // Further off only the hook's wide grab disc sweeps the astronaut's box: no near miss.
+    restart(640, 480);
+    playBeside(60, 140);
+    aimAndShoot(b2Vec2(0.0f, 1.0f), 5.0f);
+    frames(60);
+    EXPECT_FALSE(unlocked(KORVELAB3::Acvt::PROXIMITY_SENSOR));
 }
 
 TEST_F(HookTest, AGrippedAstronautReeledToTheShipIsSavedFadesAndLeaves) {
