@@ -6,32 +6,16 @@
 
 namespace ZENTOVALE {
 
-namespace {
-
-constexpr float kLineWidth = 3.0f;
-constexpr float kStartAngle = 1.5707964f;  // radians: the circles start at the top
-constexpr unsigned kSegments = 50;
-
-}  // namespace
-
 AlienDistanceDraw::AlienDistanceDraw(float radius)
     : _radius(radius),
-      _staticRings(2 * RING_COUNT, kStartAngle, kSegments),
-      _waves(2, kStartAngle, kSegments) {
-    // Pairs of rings a little apart at the edge, fading towards the inside; the last pair's alpha
-    // is 0, and that is the wave's colour beyond the edge, where it therefore vanishes. A ring of
-    // a tiny field, like a wave that has not started yet, is no circle at all.
-    for (int i = 1; i <= RING_COUNT; ++i) {
-        const platform::Color4B colour(_ringColour, static_cast<uint8_t>(50 - 10 * i));
-        _rings[2 * i - 2] = {_radius - RING_SPACING * static_cast<float>(i), colour};
-        _rings[2 * i - 1] = {static_cast<float>(static_cast<double>(_radius) - (2.34 - 0.1 * i)), colour};
-    }
-}
+      // The innermost pair's alpha is 0, and that is the wave's colour beyond the edge, where it
+      // therefore vanishes.
+      _edge(radius, _ringColour, 50, 10),
+      _waves(2, FieldEdge::START_ANGLE, FieldEdge::SEGMENTS) {}
 
 void AlienDistanceDraw::paint() {
     platform::draw::setBlendFunc(platform::BlendFunc::ALPHA_NON_PREMULTIPLIED);
-    platform::draw::setLineWidth(kLineWidth);
-    _staticRings.draw(_rings, 2 * RING_COUNT);
+    _edge.draw();
 
     if (_active) {
         if (_soundArmed) {
@@ -51,7 +35,7 @@ void AlienDistanceDraw::paint() {
                 _wave = w;
             }
         }
-        const platform::Color4B colour = _radius > w ? _waveColour : _rings[2 * RING_COUNT - 1].color;
+        const platform::Color4B colour = _radius > w ? _waveColour : _edge.innermostColour();
         platform::draw::Rings::Ring waves[2] = {{_wave, colour}, {0.0f, colour}};
         if (_wave > _radius * TRAILING_START && _radius > _trailingWave) {
             if (!paused) _trailingWave += _radius / TRAILING_SPEED;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/physics/Draw.h"
+#include "game/levels/FieldEdge.h"
 #include "platform/base/Types.h"
 #include "platform/render/Primitives.h"
 
@@ -12,9 +13,7 @@ namespace ZENTOVALE {
 // waves stand still while the game is paused.
 class AlienDistanceDraw : public KORVELAB3::Draw {
 public:
-    static constexpr int RING_COUNT = 5;
-    static constexpr float RING_SPACING = 2.34f;  // points between rings
-    static constexpr float WAVE_SPEED = 80.0f;    // the wave grows by radius / 80 a frame
+    static constexpr float WAVE_SPEED = 80.0f;  // the wave grows by radius / 80 a frame
     static constexpr float TRAILING_SPEED = 70.0f;
     static constexpr double WAVE_END = 1.1;  // the cycle ends past 1.1 x radius (in double)
     static constexpr float TRAILING_START = 0.1f;
@@ -40,9 +39,7 @@ private:
     float _trailingWave = 0.0f;
     platform::Color3B _ringColour{50, 255, 50};
     platform::Color4B _waveColour{50, 255, 50, 45};
-    // Built once: the static rings never change, the waves only scale.
-    platform::draw::Rings::Ring _rings[2 * RING_COUNT];
-    platform::draw::Rings _staticRings;
+    FieldEdge _edge;
     platform::draw::Rings _waves;
 };
 

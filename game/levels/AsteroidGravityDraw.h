@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/physics/Draw.h"
+#include "game/levels/FieldEdge.h"
 #include "platform/base/Types.h"
 #include "platform/render/Primitives.h"
 
@@ -11,10 +12,8 @@ namespace ZENTOVALE {
 // stands still while the game is paused.
 class AsteroidGravityDraw : public KORVELAB3::Draw {
 public:
-    static constexpr int RING_COUNT = 5;
-    static constexpr float RING_SPACING = 2.34f;  // points between rings, and the pulse's unit
-    static constexpr float PHASE_STEP = 0.15f;    // pulse progress per frame
-    static constexpr float PHASE_END = 20.0f;     // the pulse restarts past this
+    static constexpr float PHASE_STEP = 0.15f;  // pulse progress per frame
+    static constexpr float PHASE_END = 20.0f;   // the pulse restarts past this
 
     // Radius in points.
     explicit AsteroidGravityDraw(float radius);
@@ -35,9 +34,7 @@ private:
     platform::Color3B _pulseColor{163, 73, 164};
     float _pulseRadius;
     float _pulseAlpha = 0.0f;
-    // Built once: the static rings never change, the pulse only scales.
-    platform::draw::Rings::Ring _rings[2 * RING_COUNT];
-    platform::draw::Rings _staticRings;
+    FieldEdge _edge;
     platform::draw::Rings _pulseRing;
 };
 
